@@ -1,7 +1,12 @@
 #include "AnswerSoundPlayer.h"
+#include "AuthoringWindows.h"
 #include "BaseHelper.h"
 #include "EspeakVoice.h"
+#include "ExamWindows.h"
 #include "PracticeDialogs.h"
+#include "ScoreWindows.h"
+#include "SearchEditWindows.h"
+#include "SettingsWindows.h"
 #include "SqliteEngine.h"
 #include "TfrmMain.h"
 
@@ -66,6 +71,11 @@ int main(int argc, char* argv[])
     frmMain.setVoice(&voice);
     frmMain.setSoundPlayer(&sounds);
     RegisterPracticeDialogs(frmMain);
+    RegisterExamWindows(frmMain);
+    RegisterScoreWindows(frmMain);
+    RegisterSearchEditWindows(frmMain);
+    RegisterAuthoringWindows(frmMain);
+    RegisterSettingsWindows(frmMain);
     frmMain.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,8 @@
+#include "AuthoringWindows.h"
+
+#include "TfrmMain.h"
+
+void RegisterAuthoringWindows(TfrmMain& main)
+{
+    (void)main;
+}

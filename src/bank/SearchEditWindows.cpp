@@ -1,0 +1,8 @@
+#include "SearchEditWindows.h"
+
+#include "TfrmMain.h"
+
+void RegisterSearchEditWindows(TfrmMain& main)
+{
+    (void)main;
+}

@@ -1,0 +1,8 @@
+#include "ExamWindows.h"
+
+#include "TfrmMain.h"
+
+void RegisterExamWindows(TfrmMain& main)
+{
+    (void)main;
+}

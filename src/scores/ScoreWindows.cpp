@@ -1,0 +1,8 @@
+#include "ScoreWindows.h"
+
+#include "TfrmMain.h"
+
+void RegisterScoreWindows(TfrmMain& main)
+{
+    (void)main;
+}

@@ -1,0 +1,8 @@
+#include "SettingsWindows.h"
+
+#include "TfrmMain.h"
+
+void RegisterSettingsWindows(TfrmMain& main)
+{
+    (void)main;
+}
