@@ -673,8 +673,7 @@ void TfrmMain::CheckAnswer(const QString& value)
         btnShowAnswer->setText(Settings().AutoAnalysis ? QStringLiteral("隐藏分析") : QStringLiteral("显示分析"));
         clip = AnswerSoundClip(Settings().Sound, false);
         btnSetWrong->setEnabled(false);
-        SetWrong(FTestID, CurrentQuestionTable);
-        IncWrongTimes(FTestID, CurrentQuestionTable);
+        RecordWrongAnswer(FTestID, CurrentQuestionTable);
     }
     if (FSoundPlayer)
         FSoundPlayer->Play(clip);

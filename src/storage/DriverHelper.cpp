@@ -83,6 +83,12 @@ bool SetWrong(const QString& id, const QString& table)
                                           id, true);
 }
 
+bool RecordWrongAnswer(const QString& id, const QString& table)
+{
+    const bool marked = SetWrong(id, table);
+    return IncWrongTimes(id, table) && marked;
+}
+
 bool UnsetWrong(const QString& id, const QString& table)
 {
     return checkTable(table) && runUpdate({QStringLiteral(" update ") + table, QStringLiteral(" set isWrong = 0 "),

@@ -39,6 +39,8 @@ bool UnsetWrong(const QString& id, const QString& table);
 bool ClearWrongBook(const QString& table);
 bool ClearDid(const QString& table);
 bool SetDid(const QString& id, const QString& table);
+// A wrong answer: marks the question wrong and counts the miss (practice and exam).
+bool RecordWrongAnswer(const QString& id, const QString& table);
 
 // Empties every cell of the first grid's extent in both grids.
 void ClearGrids(TStringGrid& first, TStringGrid& second);
