@@ -1,4 +1,5 @@
 #include "Banks.h"
+#include "BankMeasures.h"
 #include "BankSource.h"
 #include "TestSupport.h"
 
@@ -64,4 +65,54 @@ TEST(BankSources, CheckCatchesBrokenQuestions)
         const QString problems = CheckBank(source, kData + "/pictures").join('\n');
         EXPECT_TRUE(problems.contains(QLatin1String(c.problem))) << c.text << "\n" << problems.toStdString();
     }
+}
+
+TEST(BankSources, GuessabilityMeasuresFindTheTells)
+{
+    auto single = [](const char* a, const char* b, const char* c, const char* d, const char* answer) {
+        TQuestion q;
+        q.table = "tb_km4_chapter8_motuo";
+        q.Question = "问";
+        q.OptionA = a, q.OptionB = b, q.OptionC = c, q.OptionD = d;
+        q.Answer = answer;
+        return q;
+    };
+    auto statement = [](const QString& text, const char* answer) {
+        TQuestion q;
+        q.table = "tb_km4_chapter8_motuo";
+        q.Question = text;
+        q.Answer = answer;
+        return q;
+    };
+    TBankSource source;
+    // Right option longest alone (twice) and longest but tied: two of three count.
+    source.questions << single("很长的正确选项", "短", "短", "短", "A") << single("一样长", "一样长", "短", "短", "A")
+                     << single("短", "长一些的", "短", "短", "B");
+    // Twelve statements with 只要, eleven false: the cue predicts 92%; 12 of 20 statements true.
+    for (int i = 0; i < 12; ++i)
+        source.questions << statement(QStringLiteral("只要第%1条").arg(i), i == 0 ? "对" : "错");
+    for (int i = 0; i < 8; ++i)
+        source.questions << statement(QStringLiteral("第%1条").arg(i), "对");
+    for (const char* answer : {"ABC", "ABC", "ABCD", "ABCD"})
+        source.questions << single("甲", "乙", "丙", "丁", answer);
+
+    const QList<TBankMeasure> measures = MeasureBanks(source);
+    const TBankMeasure& m = measures[6];
+    ASSERT_EQ(m.bank, 7);
+    EXPECT_EQ(m.single, 3);
+    EXPECT_EQ(m.singleLongest, 2);
+    EXPECT_EQ(m.trueFalse, 20);
+    EXPECT_EQ(m.trueAnswers, 9);
+    EXPECT_EQ(m.worstCue.word, "只要");
+    EXPECT_EQ(m.worstCue.statements, 12);
+    EXPECT_EQ(m.worstCue.majority, 11);
+    EXPECT_EQ(m.multiple, 4);
+    EXPECT_EQ(m.topPattern, "ABC");
+    EXPECT_EQ(m.abc, 2);
+
+    const QString problems = MeasureProblems({m}).join('\n');
+    for (const char* expected : {"single longest in 67%", "\"只要\" in 12", "answer ABC in 50%", "ABC in 50% of questions (at most 15%)",
+                                 "2 right options in only 0%"})
+        EXPECT_TRUE(problems.contains(QString::fromUtf8(expected))) << expected << "\n" << problems.toStdString();
+    EXPECT_FALSE(problems.contains("true/false answers")) << "9 of 20 is within 45% to 55%";
 }

@@ -5,6 +5,7 @@
 // An existing bank holds a learner's progress and scores: it is never overwritten silently. --if-absent
 // keeps it; --replace first keeps a dated copy beside it.
 
+#include "BankMeasures.h"
 #include "BankSource.h"
 #include "IniHelper.h"
 #include "Settings.h"
@@ -42,7 +43,8 @@ int main(int argc, char* argv[])
     parser.addOption({"if-absent", "Keep an existing bank; only add missing pictures."});
     parser.addOption({"replace", "Replace an existing bank after keeping a dated copy."});
     parser.addOption({"key", "Database key (default: DatabaseKey of the data folder's Config.ini).", "key"});
-    parser.addOption({"check", "Only check the sources."});
+    parser.addOption({"check", "Only check the sources, and print how guessable each bank is."});
+    parser.addOption({"measure-limits", "Fail the check when a bank breaks a guessability limit."});
     parser.addOption({"engine", "Engine library copied into the data folder as vossa.dll when it has none.", "file"});
     parser.process(app);
 
@@ -59,6 +61,13 @@ int main(int argc, char* argv[])
     if (!problems.isEmpty())
         return fail(QStringLiteral("%1 problem(s) in the bank sources").arg(problems.size()));
     if (parser.isSet("check")) {
+        const QList<TBankMeasure> measures = MeasureBanks(source);
+        std::printf("%s", qPrintable(MeasureTable(measures)));
+        const QStringList broken = MeasureProblems(measures);
+        for (const QString& p : broken)
+            std::fprintf(stderr, "makebank: %s\n", qPrintable(p));
+        if (parser.isSet("measure-limits") && !broken.isEmpty())
+            return fail(QStringLiteral("%1 guessability limit(s) broken").arg(broken.size()));
         std::printf("makebank: %lld questions checked\n", static_cast<long long>(source.questions.size()));
         return 0;
     }
