@@ -18,6 +18,9 @@ TEST(BankSources, ShippedBankPassesTheCheckAndCoversEveryBank)
     const TBankSource source = ReadBankSource(kData);
     const QStringList problems = CheckBank(source, kData + "/pictures");
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    const QList<TBankMeasure> measures = MeasureBanks(source);
+    EXPECT_TRUE(MeasureProblems(measures).isEmpty()) << MeasureTable(measures).toStdString()
+                                                     << MeasureProblems(measures).join('\n').toStdString();
 
     QMap<QString, QSet<QString>> kinds; // table → kinds present
     int pictures = 0;

@@ -44,7 +44,6 @@ int main(int argc, char* argv[])
     parser.addOption({"replace", "Replace an existing bank after keeping a dated copy."});
     parser.addOption({"key", "Database key (default: DatabaseKey of the data folder's Config.ini).", "key"});
     parser.addOption({"check", "Only check the sources, and print how guessable each bank is."});
-    parser.addOption({"measure-limits", "Fail the check when a bank breaks a guessability limit."});
     parser.addOption({"engine", "Engine library copied into the data folder as vossa.dll when it has none.", "file"});
     parser.process(app);
 
@@ -66,7 +65,7 @@ int main(int argc, char* argv[])
         const QStringList broken = MeasureProblems(measures);
         for (const QString& p : broken)
             std::fprintf(stderr, "makebank: %s\n", qPrintable(p));
-        if (parser.isSet("measure-limits") && !broken.isEmpty())
+        if (!broken.isEmpty())
             return fail(QStringLiteral("%1 guessability limit(s) broken").arg(broken.size()));
         std::printf("makebank: %lld questions checked\n", static_cast<long long>(source.questions.size()));
         return 0;
