@@ -24,7 +24,7 @@ struct TRunResult
 };
 
 TRunResult run(const QString& program, const QStringList& args, const QProcessEnvironment& env = {},
-        int timeoutMs = 120000)
+               int timeoutMs = 60000)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -124,15 +124,14 @@ TEST_F(PackageTest, ShipsProgramLauncherDataMenuEntryIconsAndDependencies)
 
     for (const char* program : {"/usr/bin/qinghe", "/usr/lib/qinghe/qinghe"})
         EXPECT_TRUE(QFileInfo(root(program)).isExecutable()) << program;
-    for (const char* file : {"/usr/share/qinghe/Data/Data.dll", "/usr/share/applications/qinghe.desktop",
-                             "/usr/share/doc/qinghe/copyright", "/usr/share/doc/qinghe/changelog.gz",
-                             "/usr/share/man/man1/qinghe.1.gz"})
+    for (const char* file :
+         {"/usr/share/qinghe/Data/Data.dll", "/usr/share/applications/qinghe.desktop",
+          "/usr/share/doc/qinghe/copyright", "/usr/share/doc/qinghe/changelog.gz", "/usr/share/man/man1/qinghe.1.gz"})
         EXPECT_TRUE(QFileInfo(root(file)).isFile()) << file;
     EXPECT_GT(fileCount(root("/usr/share/qinghe/Data/Pic1")), 0);
     EXPECT_GT(fileCount(root("/usr/share/qinghe/Data/Pic4")), 0);
     // Nothing beside the program: an installed program keeps no data in /usr/lib.
-    EXPECT_EQ(QDir(root("/usr/lib/qinghe")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"qinghe"});
+    EXPECT_EQ(QDir(root("/usr/lib/qinghe")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"qinghe"});
 
     // The engine is Debian's SQLCipher, through a relative link.
     const QFileInfo engine(root("/usr/share/qinghe/Data/vossa.dll"));
