@@ -40,6 +40,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Relocations resolved at start-up, so the read-only relocation table covers them all (hardening).
 target_link_options(qinghe PRIVATE -Wl,-z,relro,-z,now)
 install(TARGETS qinghe RUNTIME DESTINATION lib/qinghe)
+# A stripped program (the package) also loses the compilers' version notes, which nothing reads.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/qinghe/qinghe\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(PROGRAMS ${QINGHE_PACKAGING_DIR}/qinghe DESTINATION bin)
 install(DIRECTORY ${QINGHE_SHIPPED_DIR}/Data DESTINATION share/qinghe)
 install(FILES ${QINGHE_SHIPPED_DIR}/engine/vossa.dll DESTINATION share/qinghe/Data)
