@@ -1,6 +1,7 @@
 #include "AnswerSoundPlayer.h"
 #include "AuthoringWindows.h"
 #include "BaseHelper.h"
+#include "DataFolder.h"
 #include "EspeakVoice.h"
 #include "ExamWindows.h"
 #include "PracticeDialogs.h"
@@ -8,6 +9,8 @@
 #include "SearchEditWindows.h"
 #include "SettingsWindows.h"
 #include "SqliteEngine.h"
+#include "SqliteHelper.h"
+#include "StartupProbe.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -58,6 +61,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/qinghe.png")));
 
+    SetAppFolder(PrepareDataHome());
     try {
         LoadSQLiteEngine(QStringLiteral("Data\\vossa.dll"));
     } catch (const engine::MissingEntryPoint& e) {
@@ -76,6 +80,7 @@ int main(int argc, char* argv[])
     RegisterSearchEditWindows(frmMain);
     RegisterAuthoringWindows(frmMain);
     RegisterSettingsWindows(frmMain);
+    ArmStartupProbe(frmMain);
     frmMain.showMaximized();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "Banks.h"
 #include "Chrome.h"
 #include "ClearMemoryHelper.h"
+#include "DataFolder.h"
 #include "Dialogs.h"
 #include "DriverHelper.h"
 #include "IniHelper.h"
@@ -279,8 +280,7 @@ void TfrmMain::SetupVoice()
 
 void TfrmMain::CreateDesktopShortcut()
 {
-    CreateDesktopShortcutFile(QCoreApplication::applicationFilePath(), AppFolder(),
-                              AppFolder() + QStringLiteral("qinghe.png"));
+    CreateDesktopShortcutFile(ShortcutProgram(), AppFolder(), ShortcutIcon());
 }
 
 // ---- skins and the question font ----------------------------------------------------------------------------

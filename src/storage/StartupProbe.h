@@ -1,0 +1,9 @@
+#pragma once
+// A start-up probe: with QINGHE_EXIT_AFTER_FIRST_QUESTION=1 in the environment the program quits as soon as
+// the first question has been painted, so a whole-process timer measures start-up and a test can start the
+// real program and see it end.
+
+class QWidget;
+
+// Watches the window's question label (lblQuestion) when the probe is asked for; does nothing otherwise.
+void ArmStartupProbe(QWidget& window);
