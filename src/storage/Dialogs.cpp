@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -90,4 +92,60 @@ std::optional<TFontChoice> ChooseFont(const TFontChoice& initial)
 bool OpenUrl(const QUrl& url)
 {
     return urlHandler()(url);
+}
+
+namespace {
+
+QString realInputBox(const QString& caption, const QString& prompt, const QString& value)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : value;
+}
+
+QString realOpenFile(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
+}
+
+InputBoxHandler& inputBoxHandler()
+{
+    static InputBoxHandler h = realInputBox;
+    return h;
+}
+
+OpenFileHandler& openFileHandler()
+{
+    static OpenFileHandler h = realOpenFile;
+    return h;
+}
+
+} // namespace
+
+InputBoxHandler SetInputBoxHandler(InputBoxHandler handler)
+{
+    InputBoxHandler previous = inputBoxHandler();
+    inputBoxHandler() = handler ? std::move(handler) : InputBoxHandler(realInputBox);
+    return previous;
+}
+
+OpenFileHandler SetOpenFileHandler(OpenFileHandler handler)
+{
+    OpenFileHandler previous = openFileHandler();
+    openFileHandler() = handler ? std::move(handler) : OpenFileHandler(realOpenFile);
+    return previous;
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& value)
+{
+    return inputBoxHandler()(caption, prompt, value);
+}
+
+QString ChooseOpenFile(const QString& caption, const QString& filter)
+{
+    return openFileHandler()(caption, filter);
 }
