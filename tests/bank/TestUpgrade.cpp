@@ -4,6 +4,8 @@
 #include "TStringGrid.h"
 #include "TestSpreadsheetFixtures.h"
 #include "TestSupport.h"
+#include "TfrmMain.h"
+#include "TfrmTestImport.h"
 #include "TfrmTestUpgrade.h"
 
 #include <QAction>
@@ -259,4 +261,26 @@ TEST_F(Upgrade, UnreadablePictureOrMissingFolderStopsWithAMessage)
     child<QLineEdit>("edtPicKm1")->setText(pictures.filePath("nowhere"));
     child("btnInportPicKm1")->click();
     EXPECT_TRUE(boxes.lastText().startsWith("图片文件夹"));
+}
+
+TEST(AuthoringMenu, EachWindowIsMadeOnceAndShownAgain)
+{
+    TempAppFolder folder;
+    folder.buildFixtureBank();
+    BoxRecorder boxes;
+    TfrmMain main;
+    RegisterAuthoringWindows(main);
+    for (int i = 0; i < 2; ++i) {
+        main.MainMenuClick(QStringLiteral("增加试题"));
+        main.MainMenuClick(QStringLiteral("导入试题"));
+        const auto upgrade = main.findChildren<TfrmTestUpgrade*>();
+        const auto import = main.findChildren<TfrmTestImport*>();
+        ASSERT_EQ(upgrade.size(), 1);
+        ASSERT_EQ(import.size(), 1);
+        EXPECT_TRUE(upgrade[0]->isVisible());
+        EXPECT_TRUE(import[0]->isVisible());
+        upgrade[0]->close(); // only hidden
+        import[0]->close();
+    }
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.lastText().toStdString();
 }
