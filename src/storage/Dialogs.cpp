@@ -55,6 +55,14 @@ std::optional<TFontChoice> realFontDialog(const TFontChoice& initial)
     return TFontChoice{fonts->currentFont(), colour};
 }
 
+// Puts a test's handler in the slot, or the real one back for an empty handler; returns the one replaced.
+template <typename Handler> Handler replaceHandler(Handler& slot, Handler handler, Handler real)
+{
+    Handler previous = slot;
+    slot = handler ? std::move(handler) : std::move(real);
+    return previous;
+}
+
 FontDialogHandler& fontHandler()
 {
     static FontDialogHandler h = realFontDialog;
@@ -71,17 +79,13 @@ UrlHandler& urlHandler()
 
 FontDialogHandler SetFontDialogHandler(FontDialogHandler handler)
 {
-    FontDialogHandler previous = fontHandler();
-    fontHandler() = handler ? std::move(handler) : FontDialogHandler(realFontDialog);
-    return previous;
+    return replaceHandler(fontHandler(), std::move(handler), FontDialogHandler(realFontDialog));
 }
 
 UrlHandler SetUrlHandler(UrlHandler handler)
 {
-    UrlHandler previous = urlHandler();
-    urlHandler() = handler ? std::move(handler)
-                           : UrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
-    return previous;
+    return replaceHandler(urlHandler(), std::move(handler),
+                          UrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); }));
 }
 
 std::optional<TFontChoice> ChooseFont(const TFontChoice& initial)
@@ -128,16 +132,12 @@ OpenFileHandler& openFileHandler()
 
 InputBoxHandler SetInputBoxHandler(InputBoxHandler handler)
 {
-    InputBoxHandler previous = inputBoxHandler();
-    inputBoxHandler() = handler ? std::move(handler) : InputBoxHandler(realInputBox);
-    return previous;
+    return replaceHandler(inputBoxHandler(), std::move(handler), InputBoxHandler(realInputBox));
 }
 
 OpenFileHandler SetOpenFileHandler(OpenFileHandler handler)
 {
-    OpenFileHandler previous = openFileHandler();
-    openFileHandler() = handler ? std::move(handler) : OpenFileHandler(realOpenFile);
-    return previous;
+    return replaceHandler(openFileHandler(), std::move(handler), OpenFileHandler(realOpenFile));
 }
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& value)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -279,8 +280,11 @@ TEST(AuthoringMenu, EachWindowIsMadeOnceAndShownAgain)
         ASSERT_EQ(import.size(), 1);
         EXPECT_TRUE(upgrade[0]->isVisible());
         EXPECT_TRUE(import[0]->isVisible());
-        upgrade[0]->close(); // only hidden
-        import[0]->close();
+        // Escape only hides them.
+        QTest::keyClick(upgrade[0], Qt::Key_Escape);
+        QTest::keyClick(import[0], Qt::Key_Escape);
+        EXPECT_FALSE(upgrade[0]->isVisible());
+        EXPECT_FALSE(import[0]->isVisible());
     }
     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.lastText().toStdString();
 }
