@@ -129,6 +129,22 @@ TEST_F(Import, PathAndWorkbookFailuresWriteNothing)
     EXPECT_EQ(count("Temp_Test_Km4"), 0);
 }
 
+TEST_F(Import, AFailingRowIsReportedAndTheRestGoIn)
+{
+    ASSERT_TRUE(ExecUpdate("create trigger refuse before insert on Temp_Test_Km1 when new.Question = '第2题' "
+                           "begin select raise(abort, 'refused'); end",
+                           "Data\\Data.dll"));
+    const QString xlsx = work.filePath("book.xlsx");
+    WriteXlsx(xlsx, "Temp_Test_Km1", sheetRows(3));
+    setPath(xlsx);
+    child("btnImport1")->click();
+    ASSERT_EQ(boxes.boxes.size(), 2);
+    EXPECT_EQ(boxes.boxes[0].kind, BoxKind::Plain);
+    EXPECT_TRUE(boxes.boxes[0].text.contains("refused"));
+    EXPECT_EQ(boxes.lastText(), "成功导入记录：2");
+    EXPECT_EQ(counters(), "3/2/1");
+}
+
 TEST_F(Import, StopEndsALongRunEarly)
 {
     const QString xlsx = work.filePath("long.xlsx");
