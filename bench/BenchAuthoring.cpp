@@ -34,8 +34,8 @@ void BM_AnalysePage(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const QString text = page(n);
-    const TPageMarkers markers = PageMarkers(QStringLiteral("https://questions.example.com/"),
-                                             QStringLiteral("https://images.example.com/"));
+    const TPageMarkers markers =
+        PageMarkers(QStringLiteral("https://questions.example.com/"), QStringLiteral("https://images.example.com/"));
     for (auto _ : state) {
         TStringGrid grid(nullptr, ucCount, 2);
         if (AnalysePage(grid, text, markers) != n)

@@ -23,7 +23,8 @@ void strip(TStringGrid& grid, int column, std::initializer_list<QString> texts)
 
 TPageMarkers PageMarkers(const QString& siteBase, const QString& imageBase)
 {
-    return {QStringLiteral("</a><a href=\"") + siteBase, QStringLiteral("<img src=\"") + imageBase + QStringLiteral("sblog/")};
+    return {QStringLiteral("</a><a href=\"") + siteBase,
+            QStringLiteral("<img src=\"") + imageBase + QStringLiteral("sblog/")};
 }
 
 TPageMarkers PageMarkersFromSettings()
@@ -35,8 +36,8 @@ TPageMarkers PageMarkersFromSettings()
 const QStringList& UpgradeHeadings()
 {
     static const QStringList headings = {
-        QStringLiteral("0序号"),  QStringLiteral("1题号"),  QStringLiteral("2提问"),   QStringLiteral("3选项A"),
-        QStringLiteral("4选项B"), QStringLiteral("5选项C"), QStringLiteral("6选项D"),  QStringLiteral("7答案"),
+        QStringLiteral("0序号"),  QStringLiteral("1题号"),     QStringLiteral("2提问"),  QStringLiteral("3选项A"),
+        QStringLiteral("4选项B"), QStringLiteral("5选项C"),    QStringLiteral("6选项D"), QStringLiteral("7答案"),
         QStringLiteral("8分析"),  QStringLiteral("9图片名称"),
     };
     return headings;
@@ -108,8 +109,8 @@ int AnalysePage(TStringGrid& grid, const QString& text, const TPageMarkers& mark
         RemoveTextInColumn(grid, ucAnswer, QStringLiteral("<strong id=\"DA%1\">").arg(k));
 
     ColumnFill(grid, text, QStringLiteral("target=_blank>(.*?)<td width=\"80\" class=\"DAV\">"), ucQuestion, progress);
-    strip(grid, ucQuestion, {QStringLiteral("target=_blank>"), QStringLiteral("</a></td>"), markers.siteLink,
-                             markers.imageHost});
+    strip(grid, ucQuestion,
+          {QStringLiteral("target=_blank>"), QStringLiteral("</a></td>"), markers.siteLink, markers.imageHost});
 
     {
         TStringGrid::BulkUpdate bulk(grid);
@@ -117,7 +118,8 @@ int AnalysePage(TStringGrid& grid, const QString& text, const TPageMarkers& mark
             if (IsJudgementAnswer(grid.Cells(ucAnswer, row)))
                 continue;
             QString question = grid.Cells(ucQuestion, row);
-            const QString options = GetBetweenInclusive(question, QStringLiteral("<br/>A、"), QStringLiteral("class=\"DAV\">"));
+            const QString options =
+                GetBetweenInclusive(question, QStringLiteral("<br/>A、"), QStringLiteral("class=\"DAV\">"));
             if (!options.isEmpty())
                 grid.setCells(ucQuestion, row, question.remove(options, Qt::CaseSensitive));
         }
@@ -147,8 +149,8 @@ int AnalysePage(TStringGrid& grid, const QString& text, const TPageMarkers& mark
 
 QStringList RowViewLines(const TStringGrid& grid, int row)
 {
-    static const char* labels[ucCount] = {"【序号】 ",  "【题号】 ",  "【提问】 ",  "【选项A】 ", "【选项B】 ",
-                                          "【选项C】 ", "【选项D】 ", "【答案】 ",  "【分析】 ",  "【图片名称】 "};
+    static const char* labels[ucCount] = {"【序号】 ",  "【题号】 ",  "【提问】 ", "【选项A】 ", "【选项B】 ",
+                                          "【选项C】 ", "【选项D】 ", "【答案】 ", "【分析】 ",  "【图片名称】 "};
     QStringList lines;
     for (int c = 0; c < ucCount; ++c)
         lines << QString::fromUtf8(labels[c]) + grid.Cells(c, row);

@@ -88,14 +88,21 @@ TSheetTable readXls(const QString& path, const QString& sheetName)
                 throw SpreadsheetError(QStringLiteral("无法读取工作表“%1”的第 %2 行。").arg(sheetName).arg(r + 1));
             QString text;
             switch (value.type) {
-            case FREEXL_CELL_INT: text = QString::number(value.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: text = NumberText(value.value.double_value); break;
+            case FREEXL_CELL_INT:
+                text = QString::number(value.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                text = NumberText(value.value.double_value);
+                break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME: text = QString::fromUtf8(value.value.text_value); break;
-            default: break;
+            case FREEXL_CELL_TIME:
+                text = QString::fromUtf8(value.value.text_value);
+                break;
+            default:
+                break;
             }
             cells[int(r)][int(c)] = text;
         }

@@ -69,10 +69,9 @@ QString pictureFolder(const QString& folderName)
 const QStringList& ImportColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("ChapterID"), QStringLiteral("SpecialID"), QStringLiteral("Question"),
-        QStringLiteral("PicName"),   QStringLiteral("OptionA"),   QStringLiteral("OptionB"),
-        QStringLiteral("OptionC"),   QStringLiteral("OptionD"),   QStringLiteral("Answer"),
-        QStringLiteral("Analysis"),
+        QStringLiteral("ChapterID"), QStringLiteral("SpecialID"), QStringLiteral("Question"), QStringLiteral("PicName"),
+        QStringLiteral("OptionA"),   QStringLiteral("OptionB"),   QStringLiteral("OptionC"),  QStringLiteral("OptionD"),
+        QStringLiteral("Answer"),    QStringLiteral("Analysis"),
     };
     return columns;
 }
@@ -132,7 +131,8 @@ TfrmTestImport::TfrmTestImport(QWidget* owner) : TfrmAuthoringBase(owner)
     counters->addStretch();
     counters->addWidget(stop);
 
-    edtExcel = new QLineEdit(QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/DevadoDude_Excel.xls")), this);
+    edtExcel =
+        new QLineEdit(QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/DevadoDude_Excel.xls")), this);
     edtExcel->setObjectName(QStringLiteral("edtExcel"));
     edtExcel->setAccessibleName(QStringLiteral("Excel路径"));
     QPushButton* view = button(this, "btnView", "选择Excel");
@@ -200,14 +200,16 @@ void TfrmTestImport::btnImport4Click()
 void TfrmTestImport::btnImportPic1Click()
 {
     run({[this] {
-        return ImportPictures(QStringLiteral("Temp_Test_Km1"), QStringLiteral("tb_Pic_Km1"), QStringLiteral("Picture_Km1"));
+        return ImportPictures(QStringLiteral("Temp_Test_Km1"), QStringLiteral("tb_Pic_Km1"),
+                              QStringLiteral("Picture_Km1"));
     }});
 }
 
 void TfrmTestImport::btnImportPic4Click()
 {
     run({[this] {
-        return ImportPictures(QStringLiteral("Temp_Test_Km4"), QStringLiteral("tb_Pic_Km4"), QStringLiteral("Picture_Km4"));
+        return ImportPictures(QStringLiteral("Temp_Test_Km4"), QStringLiteral("tb_Pic_Km4"),
+                              QStringLiteral("Picture_Km4"));
     }});
 }
 
@@ -282,9 +284,10 @@ bool TfrmTestImport::ImportPictures(const QString& tempTable, const QString& pic
     FStop = false;
     int counter = 0;
     const QString folder = pictureFolder(folderName);
-    auto rows = QueryTable(SqlText({QStringLiteral(" select id,PicName "), QStringLiteral(" from ") + CheckedName(pictureTable),
-                                    QStringLiteral(" where PicName <> ''")}),
-                           kDatabaseFile);
+    auto rows =
+        QueryTable(SqlText({QStringLiteral(" select id,PicName "), QStringLiteral(" from ") + CheckedName(pictureTable),
+                            QStringLiteral(" where PicName <> ''")}),
+                   kDatabaseFile);
     const int total = rows->rowCount();
     lblTotal->setText(QString::number(total));
     // Each blob write goes through the keyed connection like every other statement.
@@ -310,7 +313,8 @@ bool TfrmTestImport::ImportPictures(const QString& tempTable, const QString& pic
         const QByteArray bytes = file.readAll();
         file.close();
         const QStringList update = {QStringLiteral(" update ") + CheckedName(pictureTable),
-                                    QStringLiteral(" set Pic = ? "), QStringLiteral(" where id = ") + QString::number(id)};
+                                    QStringLiteral(" set Pic = ? "),
+                                    QStringLiteral(" where id = ") + QString::number(id)};
         if (!ExecBlobWrite(SqlText(update), kDatabaseFile, bytes))
             return false; // shown by the write itself
         ++counter;

@@ -231,10 +231,10 @@ void TfrmTestUpgrade::FormCreate()
     // Each list on its own: a failing query is reported and leaves that list empty.
     auto fill = [](QComboBox* list, const char* view) {
         Guarded([&] {
-            auto rows = QueryTable(SqlText({QStringLiteral(" select Title "),
-                                            QStringLiteral(" from ") + CheckedName(QLatin1String(view)),
-                                            QStringLiteral(" order by id asc ")}),
-                                   kDatabaseFile);
+            auto rows = QueryTable(
+                SqlText({QStringLiteral(" select Title "), QStringLiteral(" from ") + CheckedName(QLatin1String(view)),
+                         QStringLiteral(" order by id asc ")}),
+                kDatabaseFile);
             for (; !rows->eof(); rows->next())
                 list->addItem(rows->fieldAsString(QStringLiteral("Title")));
         });
@@ -287,9 +287,9 @@ void TfrmTestUpgrade::selectRow(int row)
 
 void TfrmTestUpgrade::menuNLineClick()
 {
-    const QString answer = InputBox(QStringLiteral("前往第 n 条记录"),
-                                    QStringLiteral("输入 1-%1 范围的数字：").arg(sg->RowCount() - 1),
-                                    QStringLiteral("1"));
+    const QString answer =
+        InputBox(QStringLiteral("前往第 n 条记录"), QStringLiteral("输入 1-%1 范围的数字：").arg(sg->RowCount() - 1),
+                 QStringLiteral("1"));
     bool ok = false;
     const int row = answer.trimmed().toInt(&ok);
     if (ok && row != 0)
@@ -371,14 +371,14 @@ void TfrmTestUpgrade::storePictures(QLineEdit* folderField, const QString& table
         ShowError(QStringLiteral("图片文件夹“%1”不存在。").arg(folderField->text()));
         return;
     }
-    const QFileInfoList entries = folder.entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         QFile file(entry.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly)) {
             // What was stored before stays; the progress keeps showing the run as unfinished.
-            ShowError(QStringLiteral("无法读取图片文件“%1”：%2").arg(QDir::toNativeSeparators(entry.absoluteFilePath()),
-                                                                     file.errorString()));
+            ShowError(QStringLiteral("无法读取图片文件“%1”：%2")
+                          .arg(QDir::toNativeSeparators(entry.absoluteFilePath()), file.errorString()));
             return;
         }
         const QByteArray bytes = file.readAll();

@@ -18,8 +18,8 @@ namespace {
 
 std::vector<QVariantList> sheetRows(int n)
 {
-    std::vector<QVariantList> rows = {{"ChapterID", "SpecialID", "Question", "PicName", "OptionA", "OptionB",
-                                       "OptionC", "OptionD", "Answer", "Analysis"}};
+    std::vector<QVariantList> rows = {{"ChapterID", "SpecialID", "Question", "PicName", "OptionA", "OptionB", "OptionC",
+                                       "OptionD", "Answer", "Analysis"}};
     for (int i = 1; i <= n; ++i)
         rows.push_back({i % 4 + 1, "C", QStringLiteral("第%1题").arg(i), i % 2 ? QStringLiteral("p%1.jpg").arg(i) : "",
                         "甲", "乙", "丙", "丁", "A", QVariant()});

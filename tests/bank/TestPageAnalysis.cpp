@@ -107,12 +107,18 @@ TEST(PageAnalysis, ChapterPositionsNameTheTableAndChapterWritten)
         int chapterId;
     };
     const Case cases[] = {
-        {1, 1, "tb_km1_chapter1", 1},        {1, 4, "tb_km1_chapter4", 4},
-        {1, 5, "tb_km1_chapter5_keche", 5},  {1, 6, "tb_km1_chapter6_huoche", 5},
-        {1, 7, "tb_km1_chapter7_motuo", 1},  {4, 1, "tb_km4_chapter1", 1},
-        {4, 7, "tb_km4_chapter7", 7},        {4, 8, "tb_km4_chapter8_motuo", 1},
-        {1, 0, nullptr, 0},                  {1, 8, nullptr, 0},
-        {4, 9, nullptr, 0},                  {2, 1, nullptr, 0},
+        {1, 1, "tb_km1_chapter1", 1},
+        {1, 4, "tb_km1_chapter4", 4},
+        {1, 5, "tb_km1_chapter5_keche", 5},
+        {1, 6, "tb_km1_chapter6_huoche", 5},
+        {1, 7, "tb_km1_chapter7_motuo", 1},
+        {4, 1, "tb_km4_chapter1", 1},
+        {4, 7, "tb_km4_chapter7", 7},
+        {4, 8, "tb_km4_chapter8_motuo", 1},
+        {1, 0, nullptr, 0},
+        {1, 8, nullptr, 0},
+        {4, 9, nullptr, 0},
+        {2, 1, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.subject << "/" << c.position);

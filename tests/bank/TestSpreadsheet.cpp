@@ -28,8 +28,8 @@ TEST(Spreadsheet, XlsSheetReadsEveryCellAsTextInItsColumn)
     const TSheetTable sheet = ReadSheet(FixturePath("questions.xls"), "temp_test_km1"); // name case ignored
     ASSERT_EQ(sheet.rows.size(), 3u);
     const std::vector<QStringList> rows = SelectColumns(sheet, kTen);
-    EXPECT_EQ(rows[0], QStringList({"1", "C", "驾驶机动车在雨天行驶时，应当怎样做？", "rain.jpg", "加速", "减速", "紧跟",
-                                    "变道", "B", "雨天减速。"}));
+    EXPECT_EQ(rows[0], QStringList({"1", "C", "驾驶机动车在雨天行驶时，应当怎样做？", "rain.jpg", "加速", "减速",
+                                    "紧跟", "变道", "B", "雨天减速。"}));
     // Empty cells stay empty in their own column; the quote is kept.
     EXPECT_EQ(rows[1], QStringList({"2", "D", "驾驶人的'安全'意识很重要。", "", "", "", "", "", "对", ""}));
     EXPECT_EQ(rows[2][0], "3.5");

@@ -15,17 +15,17 @@ void WriteXlsx(const QString& path, const std::vector<std::pair<QString, TSheetR
     if (!book)
         throw std::runtime_error("cannot create workbook");
     for (const auto& [sheet, rows] : sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.toUtf8().constData());
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const QVariant& v = rows[r][c];
-            if (v.isNull())
-                continue;
-            if (v.typeId() == QMetaType::QString)
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
-            else
-                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
-        }
+        lxw_worksheet* ws = workbook_add_worksheet(book, sheet.toUtf8().constData());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) {
+                const QVariant& v = rows[r][c];
+                if (v.isNull())
+                    continue;
+                if (v.typeId() == QMetaType::QString)
+                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                else
+                    worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+            }
     }
     if (workbook_close(book) != LXW_NO_ERROR)
         throw std::runtime_error("cannot write workbook");

@@ -47,7 +47,10 @@ protected:
         child(("btnSave" + s).toLatin1())->click();
     }
     std::unique_ptr<TResultTable> query(const QString& sql) { return QueryTable(sql, "Data\\Data.dll"); }
-    int count(const char* table) { return query(QStringLiteral("select count(*) n from ") + table)->fieldAsString("n").toInt(); }
+    int count(const char* table)
+    {
+        return query(QStringLiteral("select count(*) n from ") + table)->fieldAsString("n").toInt();
+    }
 
     TempAppFolder folder;
     BoxRecorder boxes;
@@ -67,11 +70,13 @@ TEST_F(Upgrade, OpensWithHeadingsWidthsAndChapterLists)
     EXPECT_EQ(sg->columnWidth(8), 200);
     auto titles = [&](const char* view) {
         QStringList t;
-        for (auto rows = query(QStringLiteral("select Title from %1 order by id").arg(view)); !rows->eof(); rows->next())
+        for (auto rows = query(QStringLiteral("select Title from %1 order by id").arg(view)); !rows->eof();
+             rows->next())
             t << rows->fieldAsString("Title");
         return t;
     };
-    for (const auto& [list, view] : {std::pair{"cbKm1", "vb_km1_chapter_all"}, std::pair{"cbKm4", "vb_km4_chapter_all"}}) {
+    for (const auto& [list, view] :
+         {std::pair{"cbKm1", "vb_km1_chapter_all"}, std::pair{"cbKm4", "vb_km4_chapter_all"}}) {
         auto* cb = child<QComboBox>(list);
         QStringList items;
         for (int i = 0; i < cb->count(); ++i)
@@ -124,7 +129,8 @@ TEST_F(Upgrade, AnalysedRowsAreShownAndSavedIntoTheChosenChapter)
     // 科目四, last chapter: the motorcycle table, chapter 1.
     save("Km4", 8, "1", "1");
     EXPECT_EQ(window->tableName(), "tb_km4_chapter8_motuo");
-    EXPECT_EQ(query("select ChapterID, Answer from tb_km4_chapter8_motuo order by id desc limit 1")->fieldAsString("ChapterID"),
+    EXPECT_EQ(query("select ChapterID, Answer from tb_km4_chapter8_motuo order by id desc limit 1")
+                  ->fieldAsString("ChapterID"),
               "1");
 }
 
