@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -53,6 +55,14 @@ std::optional<TFontChoice> realFontDialog(const TFontChoice& initial)
     return TFontChoice{fonts->currentFont(), colour};
 }
 
+// Puts a test's handler in the slot, or the real one back for an empty handler; returns the one replaced.
+template <typename Handler> Handler replaceHandler(Handler& slot, Handler handler, Handler real)
+{
+    Handler previous = slot;
+    slot = handler ? std::move(handler) : std::move(real);
+    return previous;
+}
+
 FontDialogHandler& fontHandler()
 {
     static FontDialogHandler h = realFontDialog;
@@ -69,17 +79,13 @@ UrlHandler& urlHandler()
 
 FontDialogHandler SetFontDialogHandler(FontDialogHandler handler)
 {
-    FontDialogHandler previous = fontHandler();
-    fontHandler() = handler ? std::move(handler) : FontDialogHandler(realFontDialog);
-    return previous;
+    return replaceHandler(fontHandler(), std::move(handler), FontDialogHandler(realFontDialog));
 }
 
 UrlHandler SetUrlHandler(UrlHandler handler)
 {
-    UrlHandler previous = urlHandler();
-    urlHandler() = handler ? std::move(handler)
-                           : UrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); });
-    return previous;
+    return replaceHandler(urlHandler(), std::move(handler),
+                          UrlHandler([](const QUrl& url) { return QDesktopServices::openUrl(url); }));
 }
 
 std::optional<TFontChoice> ChooseFont(const TFontChoice& initial)
@@ -90,4 +96,56 @@ std::optional<TFontChoice> ChooseFont(const TFontChoice& initial)
 bool OpenUrl(const QUrl& url)
 {
     return urlHandler()(url);
+}
+
+namespace {
+
+QString realInputBox(const QString& caption, const QString& prompt, const QString& value)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : value;
+}
+
+QString realOpenFile(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
+}
+
+InputBoxHandler& inputBoxHandler()
+{
+    static InputBoxHandler h = realInputBox;
+    return h;
+}
+
+OpenFileHandler& openFileHandler()
+{
+    static OpenFileHandler h = realOpenFile;
+    return h;
+}
+
+} // namespace
+
+InputBoxHandler SetInputBoxHandler(InputBoxHandler handler)
+{
+    return replaceHandler(inputBoxHandler(), std::move(handler), InputBoxHandler(realInputBox));
+}
+
+OpenFileHandler SetOpenFileHandler(OpenFileHandler handler)
+{
+    return replaceHandler(openFileHandler(), std::move(handler), OpenFileHandler(realOpenFile));
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& value)
+{
+    return inputBoxHandler()(caption, prompt, value);
+}
+
+QString ChooseOpenFile(const QString& caption, const QString& filter)
+{
+    return openFileHandler()(caption, filter);
 }

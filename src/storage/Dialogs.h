@@ -25,3 +25,15 @@ UrlHandler SetUrlHandler(UrlHandler handler);
 std::optional<TFontChoice> ChooseFont(const TFontChoice& initial);
 // Opens an address or a file in the desktop's default application.
 bool OpenUrl(const QUrl& url);
+
+using InputBoxHandler = std::function<QString(const QString& caption, const QString& prompt, const QString& value)>;
+using OpenFileHandler = std::function<QString(const QString& caption, const QString& filter)>;
+
+// Replace the real input box and file-open dialog (tests); an empty handler restores them.
+InputBoxHandler SetInputBoxHandler(InputBoxHandler handler);
+OpenFileHandler SetOpenFileHandler(OpenFileHandler handler);
+
+// Asks for one line of text; cancelling returns the given value unchanged.
+QString InputBox(const QString& caption, const QString& prompt, const QString& value);
+// Asks for an existing file; empty when cancelled.
+QString ChooseOpenFile(const QString& caption, const QString& filter);

@@ -2,6 +2,8 @@
 
 #include "IniHelper.h"
 
+#include <QDir>
+
 namespace {
 
 SettingKey boolean(const char* name, bool value)
@@ -59,6 +61,12 @@ const std::vector<SettingKey>& SettingKeys()
         k.push_back(text("WangWangUrl", QStringLiteral("https://qinghe.example.com/service/wangwang")));
         k.push_back(text("QQServiceUrl", QStringLiteral("https://qinghe.example.com/service/qq")));
         k.push_back(text("QQGroupUrl", QStringLiteral("https://qinghe.example.com/group")));
+        // Base addresses (scheme, host, closing slash) of the question site and its image host, whose markers
+        // the page analysis strips from question texts.
+        k.push_back(text("UpgradeSiteBase", QStringLiteral("https://questions.example.com/")));
+        k.push_back(text("UpgradeImageBase", QStringLiteral("https://images.example.com/")));
+        // Folder holding Picture_Km1 and Picture_Km4 for the spreadsheet picture import.
+        k.push_back(text("ImportPictureFolder", QDir::homePath() + QStringLiteral("/DevadoDude_Picture/")));
         return k;
     }();
     return keys;

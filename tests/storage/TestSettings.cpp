@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -64,6 +65,9 @@ QList<ExpectedKey> ExpectedKeys()
         t("WangWangUrl", QStringLiteral("https://qinghe.example.com/service/wangwang")),
         t("QQServiceUrl", QStringLiteral("https://qinghe.example.com/service/qq")),
         t("QQGroupUrl", QStringLiteral("https://qinghe.example.com/group")),
+        t("UpgradeSiteBase", QStringLiteral("https://questions.example.com/")),
+        t("UpgradeImageBase", QStringLiteral("https://images.example.com/")),
+        t("ImportPictureFolder", QDir::homePath() + QStringLiteral("/DevadoDude_Picture/")),
     };
     return keys;
 }
