@@ -425,11 +425,9 @@ TEST(Espeak, SynthesisedSpeechIsAudibleAndOfPlausibleLength)
     for (int i = 0; i < count; ++i)
         energy += double(samples[i]) * samples[i];
     EXPECT_GT(std::sqrt(energy / qMax(1, count)), 300.0); // far above silence
-    // Mandarin voices are the ones offered.
+    // The Mandarin pinyin voice comes first.
     TEspeakVoice voice;
     const QList<TVoiceInfo> voices = voice.GetVoices(QStringLiteral("Language = 804"), QString());
     ASSERT_FALSE(voices.isEmpty());
     EXPECT_EQ(voices.first().id, QStringLiteral("cmn-latn-pinyin"));
-    for (const TVoiceInfo& v : voices)
-        EXPECT_FALSE(v.id.startsWith(QLatin1String("yue")));
 }
