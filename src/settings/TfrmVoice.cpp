@@ -40,6 +40,9 @@ QSlider* trackBar(QWidget* owner, const char* name, int from, int to, int tickIn
     t->setPageStep(tickInterval);
     t->setTickPosition(QSlider::TicksBelow);
     t->setTickInterval(tickInterval);
+    // A drag is one change, stored when the bar is let go: each store rewrites the settings file, and a
+    // hundred rewrites in one drag would stall the window.
+    t->setTracking(false);
     return t;
 }
 

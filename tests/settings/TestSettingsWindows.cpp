@@ -12,6 +12,7 @@
 #include "TfrmVoice.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
@@ -197,6 +198,16 @@ TEST_F(SettingsWindows, EveryVoiceControlWritesItsKeyAndReachesTheVoice)
         EXPECT_TRUE(confirms(frm, "语音设置")) << c.key << " " << frm->windowTitle().toStdString();
     }
     EXPECT_TRUE(boxes.boxes.isEmpty());
+
+    // Dragging the bar stores where it is let go, once.
+    auto* volume = get<QSlider>(frm, "trckbrVolume");
+    volume->setSliderDown(true);
+    for (int position : {40, 60, 90})
+        volume->setSliderPosition(position);
+    EXPECT_EQ(setting("Volume"), "35");
+    volume->setSliderDown(false);
+    EXPECT_EQ(setting("Volume"), "90");
+    EXPECT_EQ(voice.volume, 90);
 }
 
 TEST_F(SettingsWindows, ChangesReachThePracticeWindowAtOnce)
@@ -377,7 +388,9 @@ TEST_F(SettingsWindows, Screenshots)
     const QString folderName = qEnvironmentVariable("SETTINGS_SHOTS");
     if (folderName.isEmpty())
         GTEST_SKIP() << "set SETTINGS_SHOTS to a folder to write them";
-    start({"Voice=普通话", "Volume=80", "Rate=2", "Sound=1"});
+    start({"Voice=粤语", "Volume=80", "Rate=2", "Sound=1"});
+    TEspeakVoice realVoice; // the voices this machine really has
+    window->setVoice(&realVoice);
     QDir().mkpath(folderName);
     const std::pair<const char*, const char*> windows[] = {
         {"语音设置", "voice"}, {"答题习惯", "custom"}, {"软件信息", "softinfo"}, {"快捷键", "shortcut"}};
@@ -390,6 +403,11 @@ TEST_F(SettingsWindows, Screenshots)
         ASSERT_NE(dialog, nullptr) << caption;
         EXPECT_TRUE(dialog->grab().save(folderName + QLatin1Char('/') + QLatin1String(file) + ".png"));
     }
+    auto* voices = window->findChild<TfrmVoice*>()->findChild<QComboBox*>("cbbVoice");
+    voices->showPopup();
+    EXPECT_TRUE(voices->view()->window()->grab().save(folderName + QStringLiteral("/voice-list.png")));
+    voices->hidePopup();
+    window->setVoice(&voice);
 }
 
 TEST(EspeakVoices, MandarinAndCantoneseAreListedWithChineseNamesAndEachSpeaks)
