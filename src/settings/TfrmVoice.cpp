@@ -88,7 +88,8 @@ TfrmVoice::TfrmVoice(TfrmMain& main) : TfrmSettingsBase(&main, QStringLiteral("�
     cbbSound = new QComboBox(this);
     cbbSound->setObjectName(QStringLiteral("cbbSound"));
     cbbSound->setAccessibleName(QStringLiteral("语音判题"));
-    cbbSound->addItems({QStringLiteral("童声"), QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语")});
+    cbbSound->addItems(
+        {QStringLiteral("童声"), QStringLiteral("国语"), QStringLiteral("粤语"), QStringLiteral("英语")});
     const QString soundHint = QStringLiteral("语音提示功能，提示“正确”或“错误”语音");
     cbbSound->setToolTip(soundHint);
     lbl4->setToolTip(soundHint);
@@ -106,8 +107,8 @@ TfrmVoice::TfrmVoice(TfrmMain& main) : TfrmSettingsBase(&main, QStringLiteral("�
     grid->addWidget(btnPreview, 2, 2);
     grid->addWidget(lbl15, 3, 0);
     grid->addWidget(trckbrVolume, 3, 1, 1, 2);
-    grid->addLayout(marks(this, "lblVolumeMark", {QStringLiteral("0"), QStringLiteral("50"), QStringLiteral("100")}),
-                    4, 1, 1, 2);
+    grid->addLayout(marks(this, "lblVolumeMark", {QStringLiteral("0"), QStringLiteral("50"), QStringLiteral("100")}), 4,
+                    1, 1, 2);
     grid->addWidget(lbl16, 5, 0);
     grid->addWidget(trckbrRate, 5, 1, 1, 2);
     grid->addLayout(marks(this, "lblRateMark", {QStringLiteral("-10"), QStringLiteral("0"), QStringLiteral("10")}), 6,
@@ -130,8 +131,8 @@ TfrmVoice::TfrmVoice(TfrmMain& main) : TfrmSettingsBase(&main, QStringLiteral("�
 
 void TfrmVoice::FormShow()
 {
-    const QSignalBlocker blockVoice(cbbVoice), blockVolume(trckbrVolume), blockRate(trckbrRate),
-        blockSound(cbbSound), blockRead(chkReadTest);
+    const QSignalBlocker blockVoice(cbbVoice), blockVolume(trckbrVolume), blockRate(trckbrRate), blockSound(cbbSound),
+        blockRead(chkReadTest);
     cbbVoice->clear();
     ISpeechVoice* voice = FMain.voice();
     if (voice && voice->IsAvailable()) {

@@ -1,9 +1,8 @@
-#include "AnswerFeedback.h"
 #include "EspeakVoice.h"
-#include "FakeVoice.h"
 #include "IniHelper.h"
 #include "Settings.h"
 #include "SettingsWindows.h"
+#include "SpeechFakes.h"
 #include "TestSupport.h"
 #include "TfrmCustom.h"
 #include "TfrmMain.h"
@@ -11,13 +10,13 @@
 #include "TfrmSoftInfo.h"
 #include "TfrmVoice.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,13 +30,6 @@
 
 namespace {
 
-class RecordingSound : public IAnswerSoundPlayer
-{
-public:
-    void Play(const QString& clip) override { clips << clip; }
-    QStringList clips;
-};
-
 // The practice window on the fixture bank with the settings windows registered, as the program starts it.
 class SettingsWindows : public ::testing::Test
 {
@@ -45,10 +37,7 @@ protected:
     void SetUp() override { folder.buildFixtureBank(); }
     void start(const QStringList& settings = {})
     {
-        QFile ini(folder.dataPath("Config.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Main]\n%1\n").arg(settings.join('\n')).toUtf8());
-        ini.close();
+        folder.writeSettings(settings);
         window = std::make_unique<TfrmMain>();
         window->setVoice(&voice);
         window->setSoundPlayer(&sound);
@@ -76,7 +65,8 @@ protected:
     QString setting(const char* key) { return ReadIniString("Main", QLatin1String(key), "(none)"); }
     static bool confirms(const QWidget* dialog, const char* title)
     {
-        const QRegularExpression caption(QStringLiteral("^%1  修改成功 \\d\\d:\\d\\d:\\d\\d$").arg(QString::fromUtf8(title)));
+        const QRegularExpression caption(
+            QStringLiteral("^%1  修改成功 \\d\\d:\\d\\d:\\d\\d$").arg(QString::fromUtf8(title)));
         return caption.match(dialog->windowTitle()).hasMatch();
     }
     // Picks an item of a drop-down list as the learner does, with the keyboard.
@@ -105,8 +95,9 @@ void typeText(QWidget* box, const QString& text)
     }
 }
 
-const QString kNoEngineTip = QStringLiteral("1.您还没有安装语音库，暂时关闭朗读试题功能！\r\r2.安装语音库后，可在【系统设置】"
-                                            "里重新开启功能！\r\r3.开启功能后，必须选择新安装的语音库才能正常使用哦！");
+const QString kNoEngineTip =
+    QStringLiteral("1.您还没有安装语音库，暂时关闭朗读试题功能！\r\r2.安装语音库后，可在【系统设置】"
+                   "里重新开启功能！\r\r3.开启功能后，必须选择新安装的语音库才能正常使用哦！");
 
 } // namespace
 
@@ -359,8 +350,8 @@ TEST_F(SettingsWindows, ShortcutWindowIsALegendThePracticeWindowDoesNotFollow)
         const char* shown;
     };
     const Case cases[] = {{"edtHotkeyPreTest", " ← "}, {"edtHotkeyNextTest", "→"}, {"edtHotkeySelectOK", "O"},
-                          {"edtHotkeyRight", "A"},      {"edtHotkeyWrong", "B"},    {"edtHotkeyA", "Z"},
-                          {"edtHotkeyB", "B"},          {"edtHotkeyC", "C"},        {"edtHotkeyD", "D"}};
+                          {"edtHotkeyRight", "A"},     {"edtHotkeyWrong", "B"},    {"edtHotkeyA", "Z"},
+                          {"edtHotkeyB", "B"},         {"edtHotkeyC", "C"},        {"edtHotkeyD", "D"}};
     for (const Case& c : cases) {
         auto* box = get<QLineEdit>(frm, c.box);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.shown)) << c.box;
@@ -433,7 +424,8 @@ TEST(EspeakVoices, VolumeScalesTheSynthesisedSpeech)
 {
     auto loudness = [](int volume) {
         int rate = 0;
-        const QByteArray pcm = SynthesizePcm(QStringLiteral("正确"), QStringLiteral("cmn-latn-pinyin"), volume, 0, &rate);
+        const QByteArray pcm =
+            SynthesizePcm(QStringLiteral("正确"), QStringLiteral("cmn-latn-pinyin"), volume, 0, &rate);
         const auto* samples = reinterpret_cast<const qint16*>(pcm.constData());
         double energy = 0;
         for (int i = 0; i < pcm.size() / 2; ++i)

@@ -1,7 +1,8 @@
 #pragma once
-// A speech voice for tests: records what it is told, speaks nothing. Header only, for tests that link the
-// practice library.
+// The practice window's voice and answer sounds for tests: they record what they are told and make no
+// sound. Header only, for tests that link the practice library.
 
+#include "AnswerFeedback.h"
 #include "SpeechVoice.h"
 
 #include <QStringList>
@@ -31,8 +32,7 @@ public:
         QList<TVoiceInfo> found = voices;
         // As the real voice does: the preferred name first.
         const QString wanted = optional.mid(5);
-        std::stable_partition(found.begin(), found.end(),
-                              [&](const TVoiceInfo& v) { return v.description == wanted; });
+        std::stable_partition(found.begin(), found.end(), [&](const TVoiceInfo& v) { return v.description == wanted; });
         return found;
     }
     bool SetVoice(const TVoiceInfo& v) override
@@ -56,4 +56,11 @@ public:
     }
     bool WaitUntilDone(int) override { return done; }
     bool IsDone() const override { return done; }
+};
+
+class RecordingSound : public IAnswerSoundPlayer
+{
+public:
+    void Play(const QString& clip) override { clips << clip; }
+    QStringList clips;
 };
