@@ -51,28 +51,40 @@ int wordsPerMinute(int rate)
     return qBound(80, int(std::lround(wpm)), 450);
 }
 
-bool isMandarin(const espeak_VOICE* v)
+// 1 for Mandarin, 2 for Cantonese, 0 for any other language.
+int chineseKind(const espeak_VOICE* v)
 {
     // languages: a list of (priority byte, name, '\0'), ended by a zero byte.
     for (const char* p = v->languages; p && *p; p += strlen(p + 1) + 2) {
         const QByteArray name(p + 1);
         if (name == "cmn" || name == "zh-cmn" || name.startsWith("cmn-"))
-            return true;
+            return 1;
+        if (name == "yue" || name == "zh-yue" || name.startsWith("yue-"))
+            return 2;
     }
-    return false;
+    return 0;
 }
 
-// The voice's own language name ("cmn-latn-pinyin"), which selects it again.
-QString languageOf(const espeak_VOICE* v)
+// The voice file's own name in lower case ("cmn-latn-pinyin"), which selects exactly this voice again: two
+// Cantonese voices share the language name "yue".
+QString voiceIdOf(const espeak_VOICE* v)
 {
-    return v->languages && *v->languages ? QString::fromLatin1(v->languages + 1) : QString::fromLatin1(v->name);
+    const QString file = QString::fromLatin1(v->identifier ? v->identifier : v->name);
+    return file.mid(file.lastIndexOf(QLatin1Char('/')) + 1).toLower();
 }
 
-QString describe(const espeak_VOICE* v)
+// A name a Chinese learner can read; the engine's own names are English.
+QString describe(const QString& id, int kind)
 {
-    const QByteArray id(v->identifier ? v->identifier : "");
-    const QString kind = id.contains("pinyin") ? QStringLiteral("普通话（拼音）") : QStringLiteral("普通话");
-    return QStringLiteral("espeak-ng %1 %2").arg(kind, QString::fromLatin1(v->name));
+    if (id == QLatin1String("cmn-latn-pinyin"))
+        return QStringLiteral("普通话");
+    if (id == QLatin1String("cmn"))
+        return QStringLiteral("普通话（字母读作英文）");
+    if (id == QLatin1String("yue"))
+        return QStringLiteral("粤语");
+    if (id == QLatin1String("yue-latn-jyutping"))
+        return QStringLiteral("粤语（字母读作粤拼）");
+    return (kind == 1 ? QStringLiteral("普通话（%1）") : QStringLiteral("粤语（%1）")).arg(id);
 }
 
 // Synthesises on its own thread so the window never waits for it.
@@ -138,25 +150,43 @@ TEspeakVoice::~TEspeakVoice()
 
 QList<TVoiceInfo> TEspeakVoice::GetVoices(const QString& required, const QString& optional)
 {
-    QList<TVoiceInfo> voices;
+    struct Found
+    {
+        TVoiceInfo info;
+        int rank;
+    };
+    QList<Found> found;
     {
         QMutexLocker lock(&gEngineLock);
         if (!ensureEngine())
-            return voices;
-        const bool mandarinOnly = required.simplified().remove(' ') == QLatin1String("Language=804");
-        for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v)
-            if (!mandarinOnly || isMandarin(*v))
-                voices.append({languageOf(*v), describe(*v)});
+            return {};
+        const bool chineseOnly = required.simplified().remove(' ') == QLatin1String("Language=804");
+        for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v) {
+            const int kind = chineseKind(*v);
+            if (chineseOnly && kind == 0)
+                continue;
+            const QString id = voiceIdOf(*v);
+            // Mandarin before Cantonese; within each, the voice that reads Latin letters the Chinese way first.
+            const int rank = (kind == 2 ? 2 : kind == 1 ? 0 : 4) + (id.contains(QLatin1String("-latn-")) ? 0 : 1);
+            found.append({{id, describe(id, kind)}, rank});
+        }
     }
-    // The pinyin voice reads Chinese text best; the preferred name goes before everything.
-    std::stable_sort(voices.begin(), voices.end(), [](const TVoiceInfo& a, const TVoiceInfo& b) {
-        return a.id.contains(QLatin1String("pinyin")) && !b.id.contains(QLatin1String("pinyin"));
-    });
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.rank < b.rank; });
+    QList<TVoiceInfo> voices;
+    for (const Found& f : std::as_const(found))
+        voices.append(f.info);
+    // The preferred name goes before everything.
     const QString wanted = optional.startsWith(QLatin1String("name=")) ? optional.mid(5) : QString();
     if (!wanted.isEmpty())
         std::stable_partition(voices.begin(), voices.end(),
                               [&](const TVoiceInfo& v) { return v.description == wanted; });
     return voices;
+}
+
+bool TEspeakVoice::IsAvailable()
+{
+    QMutexLocker lock(&gEngineLock);
+    return ensureEngine();
 }
 
 bool TEspeakVoice::SetVoice(const TVoiceInfo& voice)
@@ -167,9 +197,7 @@ bool TEspeakVoice::SetVoice(const TVoiceInfo& voice)
 
 void TEspeakVoice::SetVolume(int volume)
 {
-    FVolume = qBound(0, volume, 100);
-    if (FSink)
-        FSink->setVolume(FVolume / 100.0);
+    FVolume = qBound(0, volume, 100); // applied in synthesis only: a second scale on the sink would square it
 }
 
 void TEspeakVoice::SetRate(int rate)
@@ -223,7 +251,6 @@ void TEspeakVoice::play(quint64 serial, const QByteArray& pcm, int sampleRate)
     FBuffer->setData(pcm);
     FBuffer->open(QIODevice::ReadOnly);
     FSink = new QAudioSink(device, format, this);
-    FSink->setVolume(FVolume / 100.0);
     connect(FSink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::IdleState || (state == QAudio::StoppedState && FSink && FSink->error() != QAudio::NoError))
             finish();

@@ -25,6 +25,7 @@ public:
     explicit TEspeakVoice(QObject* parent = nullptr);
     ~TEspeakVoice() override;
 
+    bool IsAvailable() override;
     QList<TVoiceInfo> GetVoices(const QString& required, const QString& optional) override;
     bool SetVoice(const TVoiceInfo& voice) override;
     void SetVolume(int volume) override;

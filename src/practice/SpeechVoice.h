@@ -17,8 +17,10 @@ public:
     static constexpr int SVSFPurgeBeforeSpeak = 2;
 
     virtual ~ISpeechVoice() = default;
-    // Installed voices matching the required attributes ("Language = 804": Mandarin Chinese), best first; the
-    // optional ones ("name=<description>") put the preferred voice at the front.
+    // Whether a speech engine is there at all; without one the voice dialog switches reading off.
+    virtual bool IsAvailable() { return true; }
+    // Installed voices matching the required attributes ("Language = 804": the Chinese voices, Mandarin
+    // before Cantonese), best first; the optional ones ("name=<description>") put the preferred voice first.
     virtual QList<TVoiceInfo> GetVoices(const QString& required, const QString& optional) = 0;
     virtual bool SetVoice(const TVoiceInfo& voice) = 0;
     virtual void SetVolume(int volume) = 0; // 0 to 100

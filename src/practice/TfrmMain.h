@@ -55,6 +55,7 @@ public:
 
     void setSoundPlayer(IAnswerSoundPlayer* player) { FSoundPlayer = player; }
     void setVoice(ISpeechVoice* voice) { SpVoice = voice; }
+    ISpeechVoice* voice() const { return SpVoice; } // the one speech voice, shared with the voice dialog
 
     // A window of another part of the program, opened by its menu caption ("题库选择", "全真模拟", ...).
     void RegisterOpener(const QString& caption, std::function<void()> open);

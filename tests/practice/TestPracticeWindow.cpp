@@ -3,6 +3,7 @@
 #include "IniHelper.h"
 #include "QuestionList.h"
 #include "Settings.h"
+#include "SpeechFakes.h"
 #include "SqliteHelper.h"
 #include "StringHelper.h"
 #include "TStringGrid.h"
@@ -23,13 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingSound : public IAnswerSoundPlayer
-{
-public:
-    void Play(const QString& clip) override { clips << clip; }
-    QStringList clips;
-};
 
 class PracticeWindow : public ::testing::Test
 {

@@ -70,6 +70,13 @@ TBankSource SourceWith(const QList<TQuestion>& questions)
     return source;
 }
 
+void TempAppFolder::writeSettings(const QStringList& lines)
+{
+    QFile ini(dataPath(QStringLiteral("Config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Main]\n%1\n").arg(lines.join('\n')).toUtf8());
+}
+
 void TempAppFolder::buildBank(const QList<TQuestion>& questions, const QString& key)
 {
     const QString db = dataPath(QStringLiteral("Data.dll"));

@@ -6,6 +6,7 @@
 #include "BaseHelper.h"
 
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -37,6 +38,8 @@ public:
     // Writes Data/Data.dll from the repository's schema and the given questions (the fixture set by default).
     void buildBank(const QList<TQuestion>& questions, const QString& key = QString());
     void buildFixtureBank() { buildBank(FixtureQuestions()); }
+    // Writes Data/Config.ini: section Main with the given "key=value" lines.
+    void writeSettings(const QStringList& lines);
 
     // A handful of questions of every kind in several tables, with and without pictures.
     static QList<TQuestion> FixtureQuestions();
