@@ -59,8 +59,9 @@ TEST_F(ShippedBank, EveryExamViewDrawsAFullPaperThatChanges)
                                                        : QString(20, 'E') + QString(20, 'C') + QString(10, 'D');
             EXPECT_EQ(kinds, expected) << bank.examView.toStdString();
             EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << bank.examView.toStdString();
-            if (draw == 1)
+            if (draw == 1) {
                 EXPECT_NE(keys, previous) << bank.examView.toStdString();
+            }
             previous = keys;
         }
     }
