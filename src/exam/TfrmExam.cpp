@@ -217,16 +217,7 @@ void TfrmExam::buildControls()
     sgHide->hide();
     sgShow->setItemDelegate(new TQuestionCellDelegate(*sgHide, sgShow));
 
-    connect(sgShow->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    Guarded([&] { sgShowSelectCell(current.column(), current.row()); });
-            });
-    connect(sgHide->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    Guarded([&] { sgHideSelectCell(current.column(), current.row()); });
-            });
+    ConnectListSelection(*sgShow, *sgHide, this, [this](int col, int row) { sgHideSelectCell(col, row); });
 
     const QList<std::pair<QPushButton*, QString>> answers = {
         {btnA, QStringLiteral("A")},     {btnB, QStringLiteral("B")},     {btnC, QStringLiteral("C")},
@@ -281,9 +272,11 @@ void TfrmExam::FormResize()
     const int left = int(std::ceil((width() - kPanelWidth) / 2.0));
     const int top = int(std::ceil((height() - kPanelHeight) / 2.0)) - 5;
     pnlContainer->move(qMax(0, left), qMax(0, top));
-    const int column = qMax(20, sgShow->viewport()->width() / kListColumns);
+    // Equal columns across the grid; the last one takes the odd pixels so no strip is left over.
+    const int width = sgShow->viewport()->width();
+    const int column = qMax(20, width / kListColumns);
     for (int c = 0; c < kListColumns; ++c)
-        sgShow->setColumnWidth(c, column);
+        sgShow->setColumnWidth(c, c + 1 < kListColumns ? column : qMax(column, width - column * (kListColumns - 1)));
 }
 
 bool TfrmExam::eventFilter(QObject* watched, QEvent* event)
@@ -343,23 +336,8 @@ void TfrmExam::GetCellText(int col, int row)
 
 void TfrmExam::MoveFocus(int k)
 {
-    k = qMax(1, k);
-    const int row = ListRow(k);
-    const int col = ListColumn(k);
-    // Both grids end on the cell of k; the entry is read once and the caller shows it.
-    const QSignalBlocker blockHide(sgHide->selectionModel());
-    const QSignalBlocker blockShow(sgShow->selectionModel());
-    sgHide->setCurrentIndex(sgHide->model()->index(row, col));
-    const QModelIndex shown = sgShow->model()->index(row, col);
-    sgShow->setCurrentIndex(shown);
-    sgShow->scrollTo(shown); // the blocked selection signal would otherwise leave the cell out of view
-    sgShow->viewport()->update();
-    GetCellText(col, row);
-}
-
-void TfrmExam::sgShowSelectCell(int col, int row)
-{
-    sgHide->setCurrentIndex(sgHide->model()->index(row, col));
+    SelectListCell(*sgShow, *sgHide, k);
+    GetCellText(ListColumn(qMax(1, k)), ListRow(qMax(1, k)));
 }
 
 void TfrmExam::sgHideSelectCell(int col, int row)

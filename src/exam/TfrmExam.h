@@ -37,7 +37,6 @@ public:
     void btnPreClick();
     void btnSubmitClick();
     void imgTestClick();
-    void sgShowSelectCell(int col, int row);
     void sgHideSelectCell(int col, int row);
     // Records an answer value: "A" to "D", "对", "错", or "OK" to confirm a multiple choice.
     void CheckAnswer(const QString& value);
