@@ -71,7 +71,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     b->setObjectName(QLatin1String(name));
     b->setGeometry(place);
     b->setFont(font);
-    b->setFocusPolicy(Qt::NoFocus); // the keys belong to the window
+    // Reached with Tab, so the paper can be handed in from the keyboard; a mouse click leaves the focus where
+    // it was. The answer keys reach the window first whatever has the focus.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
