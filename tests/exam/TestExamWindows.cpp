@@ -428,3 +428,25 @@ TEST_F(ExamWindow, EveryControlHasAnAccessibleName)
         }
     }
 }
+
+TEST_F(ExamWindow, AnAnswerChangedAtOnceIsRecordedAgain)
+{
+    start(3, TempAppFolder::GeneratedQuestions("tb_km1_chapter1", 200), false);
+    while (exam->index() < 100 && get<QPushButton>("btnA")->isHidden())
+        key(Qt::Key_Right);
+    ASSERT_TRUE(shown("btnA"));
+    const int k = exam->index();
+    answer(false);
+    EXPECT_TRUE(entry(k).contains(QStringLiteral("【0】")));
+    // AutoNext off: the question stays, its buttons still usable, so the candidate can change the answer.
+    EXPECT_EQ(exam->index(), k);
+    EXPECT_TRUE(get<QPushButton>("btnA")->isEnabled());
+    QTest::mouseClick(get<QPushButton>(QStringLiteral("btn%1").arg(text("lblAnswer")).toLatin1().constData()),
+                      Qt::LeftButton);
+    EXPECT_EQ(entry(k).mid(entry(k).indexOf('[')), QStringLiteral("[B]【1】《tb_km1_chapter1》")); // bank 3: state 1
+    EXPECT_EQ(EntryColour(entry(k)), QColor(0, 128, 0));
+    const QString id = ParseEntry(entry(k)).id;
+    auto row = QueryTable("select isWrong, WrongTimes, isDid from tb_km1_chapter1 where id = " + id, kDatabaseFile);
+    EXPECT_EQ(row->fieldAsString("isWrong") + row->fieldAsString("WrongTimes") + row->fieldAsString("isDid"),
+              QStringLiteral("111"));
+}
