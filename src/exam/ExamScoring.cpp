@@ -26,10 +26,14 @@ QString ExamKeyValue(int key, int testType)
         return testType == 3 ? QStringLiteral("对") : choice ? QStringLiteral("A") : QString();
     case Qt::Key_B:
         return testType == 3 ? QStringLiteral("错") : choice ? QStringLiteral("B") : QString();
-    case Qt::Key_C: return choice ? QStringLiteral("C") : QString();
-    case Qt::Key_D: return choice ? QStringLiteral("D") : QString();
-    case Qt::Key_O: return testType == 2 ? QStringLiteral("OK") : QString();
-    default: return QString();
+    case Qt::Key_C:
+        return choice ? QStringLiteral("C") : QString();
+    case Qt::Key_D:
+        return choice ? QStringLiteral("D") : QString();
+    case Qt::Key_O:
+        return testType == 2 ? QStringLiteral("OK") : QString();
+    default:
+        return QString();
     }
 }
 
@@ -59,16 +63,17 @@ QString RightPercentText(int right, int count)
 QString ScoreInsertStatement(unsigned bank, const TPaperScore& score, const QString& percent, const QDateTime& at)
 {
     const QString comma = QStringLiteral(",");
-    return SqlText({QStringLiteral(" insert into tb_score(Car, Score, RightCount, WrongCount, RightPercent, CreateTime ) "),
-                    QStringLiteral(" values(") + QString::number(bank) + comma + QString::number(score.score) + comma +
-                        QString::number(score.right) + comma + QString::number(score.wrong) + comma +
-                        QuotedStr(percent) + comma +
-                        QuotedStr(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) + QStringLiteral(")")});
+    return SqlText(
+        {QStringLiteral(" insert into tb_score(Car, Score, RightCount, WrongCount, RightPercent, CreateTime ) "),
+         QStringLiteral(" values(") + QString::number(bank) + comma + QString::number(score.score) + comma +
+             QString::number(score.right) + comma + QString::number(score.wrong) + comma + QuotedStr(percent) + comma +
+             QuotedStr(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) + QStringLiteral(")")});
 }
 
 QString ScoreMessage(int score)
 {
     if (score < kPassScore)
-        return QStringLiteral("很遗憾，本次考试得") + QString::number(score) + QStringLiteral("分，\r祝您下次考试成功！");
+        return QStringLiteral("很遗憾，本次考试得") + QString::number(score) +
+               QStringLiteral("分，\r祝您下次考试成功！");
     return QStringLiteral("恭喜您，本次考试得") + QString::number(score) + QStringLiteral("分，\r通过了！请再接再厉！");
 }

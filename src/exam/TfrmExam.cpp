@@ -149,7 +149,8 @@ void TfrmExam::buildControls()
     imgTest->hide();
 
     const QFont caption17 = ExamFont(17, true);
-    lblUserAnswerCaption = label(grpQuestion, "lblUserAnswerCaption", QStringLiteral("您的答案："), caption17, {8, 336});
+    lblUserAnswerCaption =
+        label(grpQuestion, "lblUserAnswerCaption", QStringLiteral("您的答案："), caption17, {8, 336});
     lblUserAnswer = label(grpQuestion, "lblUserAnswer", QString(), ExamFont(20, true), {105, 333});
     lblUserAnswer->resize(200, 28);
     setTextColour(lblUserAnswer, Qt::red);
@@ -164,7 +165,8 @@ void TfrmExam::buildControls()
     btnWrong = button(grpQuestion, "btnWrong", QStringLiteral("X"), {439, 319, 55, 40}, answer20);
     btnRight->setAccessibleName(QStringLiteral("对"));
     btnWrong->setAccessibleName(QStringLiteral("错"));
-    btnSelectedOK = button(grpQuestion, "btnSelectedOK", QStringLiteral("选好了"), {621, 319, 64, 40}, ExamFont(14, true));
+    btnSelectedOK =
+        button(grpQuestion, "btnSelectedOK", QStringLiteral("选好了"), {621, 319, 64, 40}, ExamFont(14, true));
     for (QPushButton* b : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK}) {
         b->hide();
         setTextColour(b, Qt::blue);
@@ -222,8 +224,8 @@ void TfrmExam::buildControls()
     ConnectListSelection(*sgShow, *sgHide, this, [this](int col, int row) { sgHideSelectCell(col, row); });
 
     const QList<std::pair<QPushButton*, QString>> answers = {
-        {btnA, QStringLiteral("A")},     {btnB, QStringLiteral("B")},     {btnC, QStringLiteral("C")},
-        {btnD, QStringLiteral("D")},     {btnRight, QStringLiteral("对")}, {btnWrong, QStringLiteral("错")},
+        {btnA, QStringLiteral("A")},          {btnB, QStringLiteral("B")},      {btnC, QStringLiteral("C")},
+        {btnD, QStringLiteral("D")},          {btnRight, QStringLiteral("对")}, {btnWrong, QStringLiteral("错")},
         {btnSelectedOK, QStringLiteral("OK")}};
     for (const auto& [b, value] : answers)
         ConnectGuarded(b, &QPushButton::clicked, this, [this, value = value] { CheckAnswer(value); });
@@ -312,8 +314,8 @@ void TfrmExam::setStringGridContent(const QString& statement)
 {
     QString s = statement;
     if (s.trimmed().isEmpty())
-        s = QStringLiteral(" select id, TableName ") + QStringLiteral(" from ") + CheckedName(CurrentBank().practiceView) +
-            QStringLiteral(" order by ChapterID asc, id asc ");
+        s = QStringLiteral(" select id, TableName ") + QStringLiteral(" from ") +
+            CheckedName(CurrentBank().practiceView) + QStringLiteral(" order by ChapterID asc, id asc ");
     auto rows = QueryTable(s, kDatabaseFile); // a failure leaves the old paper as it was
     FTestCount = rows->rowCount();
     FIndex = FillQuestionGrids(*sgShow, *sgHide, *rows);
@@ -372,9 +374,9 @@ void TfrmExam::ShowTest()
     const QChar kind = QuestionKind(FSpecialID);
     QString text = QString::number(FIndex) + QStringLiteral(". ") + field("Question") + QStringLiteral("\n\n");
     if (kind != QLatin1Char('E'))
-        text += QStringLiteral("A. ") + field("OptionA") + QLatin1Char('\n') + QStringLiteral("B. ") + field("OptionB") +
-                QLatin1Char('\n') + QStringLiteral("C. ") + field("OptionC") + QLatin1Char('\n') + QStringLiteral("D. ") +
-                field("OptionD");
+        text += QStringLiteral("A. ") + field("OptionA") + QLatin1Char('\n') + QStringLiteral("B. ") +
+                field("OptionB") + QLatin1Char('\n') + QStringLiteral("C. ") + field("OptionC") + QLatin1Char('\n') +
+                QStringLiteral("D. ") + field("OptionD");
     lblQuestion->setText(text);
     if (Settings().IsOpenRead)
         FMain.ReadTest(text);
@@ -400,7 +402,8 @@ void TfrmExam::ShowTest()
         }
         lblMsg->setText(QStringLiteral("判断题，请判断对错！"));
         break;
-    default: break; // no kind letter: no buttons, the keys keep the previous type
+    default:
+        break; // no kind letter: no buttons, the keys keep the previous type
     }
 
     showPicture(field("PicName"));

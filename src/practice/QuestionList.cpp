@@ -62,11 +62,11 @@ void SelectListCell(TStringGrid& show, TStringGrid& hide, int k)
 void ConnectListSelection(TStringGrid& show, TStringGrid& hide, QObject* context,
                           std::function<void(int col, int row)> onHideSelected)
 {
-    QObject::connect(show.selectionModel(), &QItemSelectionModel::currentChanged, context,
-                     [&hide](const QModelIndex& current) {
-                         if (current.isValid())
-                             Guarded([&] { hide.setCurrentIndex(hide.model()->index(current.row(), current.column())); });
-                     });
+    QObject::connect(
+        show.selectionModel(), &QItemSelectionModel::currentChanged, context, [&hide](const QModelIndex& current) {
+            if (current.isValid())
+                Guarded([&] { hide.setCurrentIndex(hide.model()->index(current.row(), current.column())); });
+        });
     QObject::connect(hide.selectionModel(), &QItemSelectionModel::currentChanged, context,
                      [onHideSelected](const QModelIndex& current) {
                          if (current.isValid())
