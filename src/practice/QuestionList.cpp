@@ -1,5 +1,6 @@
 #include "QuestionList.h"
 
+#include "BaseHelper.h"
 #include "DriverHelper.h"
 #include "SqliteHelper.h"
 #include "StringHelper.h"
@@ -43,6 +44,34 @@ int FillQuestionGrids(TStringGrid& show, TStringGrid& hide, TResultTable& rows)
                                 rows.fieldAsString(QStringLiteral("TableName"))));
     }
     return written;
+}
+
+void SelectListCell(TStringGrid& show, TStringGrid& hide, int k)
+{
+    const int row = ListRow(qMax(1, k));
+    const int col = ListColumn(qMax(1, k));
+    const QSignalBlocker blockHide(hide.selectionModel());
+    const QSignalBlocker blockShow(show.selectionModel());
+    hide.setCurrentIndex(hide.model()->index(row, col));
+    const QModelIndex shown = show.model()->index(row, col);
+    show.setCurrentIndex(shown);
+    show.scrollTo(shown); // the view's own scrolling follows the blocked signal, so it is done here
+    show.viewport()->update();
+}
+
+void ConnectListSelection(TStringGrid& show, TStringGrid& hide, QObject* context,
+                          std::function<void(int col, int row)> onHideSelected)
+{
+    QObject::connect(
+        show.selectionModel(), &QItemSelectionModel::currentChanged, context, [&hide](const QModelIndex& current) {
+            if (current.isValid())
+                Guarded([&] { hide.setCurrentIndex(hide.model()->index(current.row(), current.column())); });
+        });
+    QObject::connect(hide.selectionModel(), &QItemSelectionModel::currentChanged, context,
+                     [onHideSelected](const QModelIndex& current) {
+                         if (current.isValid())
+                             Guarded([&] { onHideSelected(current.column(), current.row()); });
+                     });
 }
 
 std::optional<QColor> EntryColour(const QString& entry)

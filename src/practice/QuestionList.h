@@ -3,6 +3,7 @@
 // hidden grid, question numbers in a visible grid, 20 to a row. Shared by the practice and exam windows.
 
 #include <QColor>
+#include <functional>
 #include <optional>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -51,6 +52,15 @@ inline int ListRows(int n)
 // Empties both grids and fills them from a result of id and TableName rows. Returns the entries written.
 // The grids change in one step, so nothing can see a half-built list.
 int FillQuestionGrids(TStringGrid& show, TStringGrid& hide, TResultTable& rows);
+
+// Selects question k (from 1) in both grids without raising their select-cell handlers, and scrolls the
+// visible grid so that the cell stays in view. The caller reads and shows the entry.
+void SelectListCell(TStringGrid& show, TStringGrid& hide, int k);
+
+// Wires the two grids as a list: a cell chosen in the visible grid selects the same cell of the hidden grid,
+// and every new hidden-grid cell goes to onHideSelected(column, row), entered through the handler guard.
+void ConnectListSelection(TStringGrid& show, TStringGrid& hide, QObject* context,
+                          std::function<void(int col, int row)> onHideSelected);
 
 // The fill colour an entry asks for: green when answered rightly, red when wrongly, none otherwise.
 std::optional<QColor> EntryColour(const QString& entry);

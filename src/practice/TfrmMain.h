@@ -62,6 +62,8 @@ public:
 
     // Speaks the text, cutting off whatever was being spoken; on failure reading aloud is switched off.
     void ReadTest(const QString& text);
+    // Silences the voice at once, dropping whatever is queued.
+    void StopReading();
     // Reading aloud switched off because the voice failed (the voice dialog follows it).
     std::function<void()> onReadingSwitchedOff;
     // The remove-when-right flag: a right answer also takes the question out of the wrong-question book.

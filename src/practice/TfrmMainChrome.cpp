@@ -194,6 +194,12 @@ void TfrmMain::ReadTest(const QString& text)
                            "3.开启功能后，必须选择新安装的语音库才能正常使用哦！"));
 }
 
+void TfrmMain::StopReading()
+{
+    if (SpVoice)
+        SpVoice->Speak(QString(), ISpeechVoice::SVSFPurgeBeforeSpeak);
+}
+
 void TfrmMain::speakShown()
 {
     QString text = lblQuestion->text();
