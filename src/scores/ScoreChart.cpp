@@ -4,10 +4,50 @@
 #include <QDateTime>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 
 // Markers help with a few results and only clutter thousands of them.
 constexpr int kMaxMarkedPoints = 60;
+
+// Reads the stored "yyyy-MM-dd HH:mm:ss" as local time into the chart's milliseconds; -1 when it is no such
+// text. A general date parser and a local-time conversion per point cost more than the rest of a reload, so
+// the digits are read directly and the zone offset is looked up once per day.
+class TStoredTimeReader
+{
+public:
+    qint64 msecs(const QString& text)
+    {
+        if (text.size() != 19)
+            return -1;
+        const QDate date(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2));
+        const QTime time(number(text, 11, 2), number(text, 14, 2), number(text, 17, 2));
+        if (!date.isValid() || !time.isValid())
+            return -1;
+        if (date != FDay) {
+            FDay = date;
+            FOffsetSecs = QDateTime(date, QTime(12, 0)).offsetFromUtc();
+        }
+        return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(FOffsetSecs) * 1000;
+    }
+
+private:
+    static int number(const QString& text, int from, int length)
+    {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    }
+
+    QDate FDay;
+    int FOffsetSecs = 0;
+};
 
 } // namespace
 
@@ -51,20 +91,21 @@ void TScoreChart::setRecords(const std::vector<TScoreRecord>& records)
 {
     QList<QPointF> points;
     points.reserve(qsizetype(records.size()));
+    TStoredTimeReader times;
     for (auto r = records.rbegin(); r != records.rend(); ++r) {
-        const QDateTime at = QDateTime::fromString(r->createTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (at.isValid())
-            points << QPointF(double(at.toMSecsSinceEpoch()), r->score.trimmed().toDouble());
+        const qint64 at = times.msecs(r->createTime);
+        if (at >= 0)
+            points << QPointF(double(at), r->score.toDouble());
     }
     QDateTime first = QDateTime(QDate::currentDate(), QTime(0, 0));
     QDateTime last = first.addDays(1);
     if (!points.isEmpty()) {
         first = QDateTime::fromMSecsSinceEpoch(qint64(points.constFirst().x()));
         last = QDateTime::fromMSecsSinceEpoch(qint64(points.constLast().x()));
-        if (last.secsTo(first) > -3600) { // a single day's results still get an hour either side
-            first = first.addSecs(-3600);
-            last = last.addSecs(3600);
-        }
+        // A margin either side keeps the first and last points off the frame; at least an hour.
+        const qint64 margin = std::max<qint64>(3600, first.secsTo(last) / 30);
+        first = first.addSecs(-margin);
+        last = last.addSecs(margin);
     }
     FScores->setPointsVisible(points.size() <= kMaxMarkedPoints);
     FScores->replace(points);

@@ -31,15 +31,16 @@ QStringList ScoreListStatement(const TScoreFilter& filter)
 std::vector<TScoreRecord> LoadScores(const TScoreFilter& filter)
 {
     const auto table = QueryTable(SqlText(ScoreListStatement(filter)), kDatabaseFile);
+    // Names in lower case: the result table matches them without a copy, which counts over 10,000 rows.
+    static const QString bID = QStringLiteral("bid"), title = QStringLiteral("title"), score = QStringLiteral("score"),
+                         right = QStringLiteral("rightcount"), wrong = QStringLiteral("wrongcount"),
+                         percent = QStringLiteral("rightpercent"), time = QStringLiteral("createtime");
     std::vector<TScoreRecord> records;
     records.reserve(size_t(table->rowCount()));
     for (; !table->eof(); table->next())
-        records.push_back({table->fieldAsString(QStringLiteral("bID")), table->fieldAsString(QStringLiteral("Title")),
-                           table->fieldAsString(QStringLiteral("Score")),
-                           table->fieldAsString(QStringLiteral("RightCount")),
-                           table->fieldAsString(QStringLiteral("WrongCount")),
-                           table->fieldAsString(QStringLiteral("RightPercent")),
-                           table->fieldAsString(QStringLiteral("CreateTime"))});
+        records.push_back({table->fieldAsString(bID), table->fieldAsString(title), table->fieldAsString(score),
+                           table->fieldAsString(right), table->fieldAsString(wrong), table->fieldAsString(percent),
+                           table->fieldAsString(time)});
     return records;
 }
 
@@ -61,7 +62,7 @@ QStringList DeleteScoreStatement(qint64 id)
 bool IsPassed(const QString& score)
 {
     bool ok = false;
-    const int value = score.trimmed().toInt(&ok);
+    const int value = score.toInt(&ok);
     return ok && value >= kPassScore;
 }
 
@@ -84,7 +85,7 @@ TRecentAverage RecentAverage(const std::vector<TScoreRecord>& records, int count
     for (const TScoreRecord& r : records) {
         if (result.used >= count)
             break;
-        sum += r.score.trimmed().toInt();
+        sum += r.score.toInt();
         ++result.used;
     }
     if (result.used > 0)

@@ -40,7 +40,7 @@ QDateEdit* dateEdit(QWidget* owner, const char* name, const char* accessibleName
     edit->setAccessibleName(QString::fromUtf8(accessibleName));
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
-    edit->setMinimumWidth(140);
+    edit->setMinimumWidth(150);
     return edit;
 }
 
@@ -65,7 +65,7 @@ TfrmScoreManage::TfrmScoreManage(QWidget* owner) : TfrmBase(owner), FModel(new T
     cbbKm = new QComboBox(this);
     cbbKm->setObjectName(QStringLiteral("cbbKm"));
     cbbKm->setAccessibleName(QStringLiteral("考试科目"));
-    cbbKm->setMinimumWidth(300);
+    cbbKm->setMinimumWidth(320);
     chkCreateTime = new QCheckBox(QStringLiteral("考试时间："), this);
     chkCreateTime->setObjectName(QStringLiteral("chkCreateTime"));
     edtBeginDate = dateEdit(this, "edtBeginDate", "开始日期");
@@ -83,8 +83,6 @@ TfrmScoreManage::TfrmScoreManage(QWidget* owner) : TfrmBase(owner), FModel(new T
     filters->addWidget(lbl5);
     filters->addWidget(edtEndDate);
     filters->addStretch();
-    filters->addWidget(btnExportCSV);
-    filters->addWidget(btnExportHTML);
 
     lblTotalCaption = addLabel("lblTotalCaption", QStringLiteral("考试次数："));
     lblTotal = addLabel("lblTotal", QStringLiteral("0"));
@@ -97,14 +95,20 @@ TfrmScoreManage::TfrmScoreManage(QWidget* owner) : TfrmBase(owner), FModel(new T
     auto* counts = new QHBoxLayout;
     for (auto [caption, value] : {std::pair{lblTotalCaption, lblTotal}, std::pair{lbl4, lblPass},
                                   std::pair{lbl6, lblFail}, std::pair{lbl8, lblPassPercent}}) {
-        value->setMinimumWidth(80);
-        value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        // Room for the widest usual value, so the row does not jump at each reload.
+        const QString widest = value == lblPassPercent ? QStringLiteral("100.00%") : QStringLiteral("00000");
+        value->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(widest) + 4);
         caption->setBuddy(value);
         counts->addWidget(caption);
         counts->addWidget(value);
-        counts->addSpacing(24);
+        counts->addSpacing(16);
     }
     counts->addStretch();
+    counts->addWidget(btnExportCSV);
+    counts->addWidget(btnExportHTML);
 
     sg1 = new QTableView(this);
     sg1->setObjectName(QStringLiteral("sg1"));

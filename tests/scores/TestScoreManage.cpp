@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -469,4 +470,22 @@ TEST_F(ScoreManage, AFailingQueryLeavesTheListAsItWas)
     EXPECT_EQ(boxes.boxes.last().kind, BoxKind::Failure);
     EXPECT_EQ(label("lblTotal"), "1");
     EXPECT_EQ(grid().gridRowCount(), 2);
+}
+
+// A dozen results over two weeks, the way a learner's history looks; QINGHE_SHOTS_DIR keeps a picture.
+TEST_F(ScoreManage, ADozenResultsWithTheChart)
+{
+    const int scores[] = {72, 78, 81, 85, 88, 84, 91, 89, 93, 95, 92, 96};
+    for (int i = 0; i < 12; ++i)
+        addScore(1 + (i % 3 == 2 ? 5 : 0), scores[i],
+                 qPrintable(QDateTime(QDate(2018, 6, 20).addDays(i), QTime(9 + i % 8, 15 + i, 7))
+                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    open();
+    EXPECT_EQ(counts(), QStringList({"12", "5", "7", "41.67%"}));
+    EXPECT_EQ(label("lblRecentAverage"), QStringLiteral("最近五次平均分：93.0 分，已达到合格线 90 分"));
+    grid().setChecked(2, true);
+    const QString shots = qEnvironmentVariable("QINGHE_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        EXPECT_TRUE(window->grab().save(shots + "/score-manager.png"));
+    }
 }
