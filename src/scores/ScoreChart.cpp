@@ -13,7 +13,8 @@ constexpr int kMaxMarkedPoints = 60;
 
 // Reads the stored "yyyy-MM-dd HH:mm:ss" as local time into the chart's milliseconds; -1 when it is no such
 // text. A general date parser and a local-time conversion per point cost more than the rest of a reload, so
-// the digits are read directly and the zone offset is looked up once per day.
+// the digits are read directly and one zone offset serves the whole list: across a daylight-saving change a
+// point moves by an hour, which the chart cannot show anyway.
 class TStoredTimeReader
 {
 public:
@@ -25,9 +26,9 @@ public:
         const QTime time(number(text, 11, 2), number(text, 14, 2), number(text, 17, 2));
         if (!date.isValid() || !time.isValid())
             return -1;
-        if (date != FDay) {
-            FDay = date;
-            FOffsetSecs = QDateTime(date, QTime(12, 0)).offsetFromUtc();
+        if (!FOffsetKnown) {
+            FOffsetSecs = QDateTime(date, time).offsetFromUtc();
+            FOffsetKnown = true;
         }
         return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(FOffsetSecs) * 1000;
     }
@@ -45,7 +46,7 @@ private:
         return value;
     }
 
-    QDate FDay;
+    bool FOffsetKnown = false;
     int FOffsetSecs = 0;
 };
 

@@ -66,6 +66,7 @@ TfrmScoreManage::TfrmScoreManage(QWidget* owner) : TfrmBase(owner), FModel(new T
     cbbKm->setObjectName(QStringLiteral("cbbKm"));
     cbbKm->setAccessibleName(QStringLiteral("考试科目"));
     cbbKm->setMinimumWidth(320);
+    lbl2->setBuddy(cbbKm);
     chkCreateTime = new QCheckBox(QStringLiteral("考试时间："), this);
     chkCreateTime->setObjectName(QStringLiteral("chkCreateTime"));
     edtBeginDate = dateEdit(this, "edtBeginDate", "开始日期");
