@@ -133,7 +133,7 @@ void TScoreGridModel::emitCheckColumnChanged()
 TCheckHeader::TCheckHeader(TScoreGridModel* model, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), FModel(model)
 {
-    setSectionsClickable(true);
+    setSectionsClickable(false); // only the heading box reacts; sorting or column selection would not fit the list
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { viewport()->update(); });
 }
 

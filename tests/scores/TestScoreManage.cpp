@@ -199,8 +199,8 @@ TEST_F(ScoreManage, IsBuiltWithItsControlsAndOpensFromTheMenu)
     TfrmMain main;
     RegisterScoreWindows(main);
     main.show();
-    main.MainMenuClick(QStringLiteral("成绩统计"));
-    main.MainMenuClick(QStringLiteral("成绩统计"));
+    main.findChild<QAction*>("mniScore")->trigger(); // the main menu
+    main.findChild<QAction*>("mniN14")->trigger();   // the context menu
     const QList<TfrmScoreManage*> all = main.findChildren<TfrmScoreManage*>();
     ASSERT_EQ(all.size(), 1);
     TfrmScoreManage* w = all.first();
