@@ -1,5 +1,6 @@
 #include "QuestionList.h"
 
+#include "Chrome.h"
 #include "DriverHelper.h"
 #include "SqliteHelper.h"
 #include "StringHelper.h"
@@ -45,6 +46,20 @@ int FillQuestionGrids(TStringGrid& show, TStringGrid& hide, TResultTable& rows)
     return written;
 }
 
+void SelectListCell(TStringGrid& show, TStringGrid& hide, int k)
+{
+    const int row = ListRow(qMax(1, k));
+    const int col = ListColumn(qMax(1, k));
+    const QSignalBlocker blockHide(hide.selectionModel());
+    const QSignalBlocker blockShow(show.selectionModel());
+    hide.setCurrentIndex(hide.model()->index(row, col));
+    const QModelIndex cell = show.model()->index(row, col);
+    show.setCurrentIndex(cell);
+    show.doItemsLayout(); // a list just filled has not sized its scroll range yet
+    show.scrollTo(cell, QAbstractItemView::EnsureVisible);
+    show.viewport()->update();
+}
+
 std::optional<QColor> EntryColour(const QString& entry)
 {
     if (entry.contains(QStringLiteral("【1】")) || entry.contains(QStringLiteral("【2】")))
@@ -52,6 +67,12 @@ std::optional<QColor> EntryColour(const QString& entry)
     if (entry.contains(QStringLiteral("【0】")))
         return QColor(255, 0, 0);
     return std::nullopt;
+}
+
+QColor CellTextColour(const QColor& fill)
+{
+    // White on the green of a right answer, black on the red of a wrong one (white on red stays below 4.5:1).
+    return ContrastRatio(fill, Qt::white) >= ContrastRatio(fill, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 void TQuestionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -65,7 +86,7 @@ void TQuestionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     if (colour) {
         painter->fillRect(rect, *colour);
-        text = Qt::white;
+        text = CellTextColour(*colour);
     } else if (opt.state & QStyle::State_Selected) {
         painter->fillRect(rect, opt.palette.color(QPalette::Highlight));
         text = opt.palette.color(QPalette::HighlightedText);

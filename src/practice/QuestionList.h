@@ -52,8 +52,15 @@ inline int ListRows(int n)
 // The grids change in one step, so nothing can see a half-built list.
 int FillQuestionGrids(TStringGrid& show, TStringGrid& hide, TResultTable& rows);
 
+// Selects question k's cell in both grids without raising their select-cell handlers, and scrolls the visible
+// grid so the selected cell is always in view (resume, next, listen mode, the wrap to 1).
+void SelectListCell(TStringGrid& show, TStringGrid& hide, int k);
+
 // The fill colour an entry asks for: green when answered rightly, red when wrongly, none otherwise.
 std::optional<QColor> EntryColour(const QString& entry);
+
+// The text colour, black or white, that reads best on a filled cell.
+QColor CellTextColour(const QColor& fill);
 
 // Paints the visible grid's cells: the colour of the matching hidden entry, the number and answer centred on
 // two lines.

@@ -75,6 +75,7 @@ public:
     int index() const { return FIndex; }
     const QString& cellText() const { return FCellText; }
     int testType() const { return FTestType; }
+    bool questionShown() const { return FQuestionShown; }
 
     // Handlers, callable directly.
     void FormShow();
@@ -86,8 +87,9 @@ public:
     void btnShowAnswerClick();
     void sgShowSelectCell(int col, int row);
     void sgHideSelectCell(int col, int row);
-    // Fixed keys: letters in either case, Left and Right. Returns whether the key was taken.
-    bool FormKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // Fixed keys: letters in either case, Left and Right. Returns whether the key was taken. A repeated key
+    // from holding it down answers nothing.
+    bool FormKeyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
     void btnReadTestClick();
     void btnReadAnalysisClick();
     void btnListenTestClick();
@@ -119,6 +121,9 @@ private:
     void layoutPicture();
     void setAnalysisShown(bool shown);
     void ApplyQuestionFont();
+    void setQuestionColour(const QColor& wanted);
+    void setQuestionHint(const QString& hint);
+    void SwitchReadingOff();
     void changeFontSize(int delta);
     void SetupVoice();
     void applySkin(int index);
@@ -185,6 +190,10 @@ private:
     int FTestType = 0;
     bool FIsAutoSetIsWrongFalse = false;
     bool FShown = false;
+    bool FQuestionShown = false; // the entry read last is the question on screen: answers may be taken
+    bool FSettingsLoaded = false;
+    QString FQuestionHint;
+    QString FPictureNote;
     int FSkinIndex = 1;
     int FMemoryCountdown = 5;
     int FDragZone = -1;
