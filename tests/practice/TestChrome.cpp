@@ -426,8 +426,10 @@ TEST_F(Chrome, OddQuestionSizesAndColoursStayReadable)
         EXPECT_EQ(setting("QuestionSize"), c.size); // the stored value stays as it was
         EXPECT_EQ(setting("QuestionColor"), c.colour);
     }
-    get("btnFontSizeAdd")->click(); // at the top of the range: no overflow, still 96
-    EXPECT_EQ(get<QLabel>("lblQuestion")->font().pointSize(), 20 + 1);
+    start({"QuestionSize=2147483647"});
+    get("btnFontSizeAdd")->click(); // no overflow: the size stays at the top of the range
+    EXPECT_EQ(get<QLabel>("lblQuestion")->font().pointSize(), 96);
+    EXPECT_EQ(setting("QuestionSize"), "96");
 }
 
 TEST_F(Chrome, SkinChangeKeepsTheLearnersFontAndColour)
@@ -647,4 +649,23 @@ TEST(Espeak, SynthesisedSpeechIsAudibleAndOfPlausibleLength)
     EXPECT_EQ(voices.first().id, QStringLiteral("cmn-latn-pinyin"));
     for (const TVoiceInfo& v : voices)
         EXPECT_FALSE(v.id.startsWith(QLatin1String("yue")));
+}
+
+TEST(Espeak, StoppedSynthesisEndsAtItsNextChunk)
+{
+    const QString text = QStringLiteral("驾驶机动车在道路上行驶，遇到前方交通拥堵时，应当依次排队，不得穿插等候的车辆。").repeated(4);
+    int rate = 0;
+    const QByteArray full = SynthesizePcm(text, QStringLiteral("cmn-latn-pinyin"), 100, 0, &rate);
+    ASSERT_GT(full.size(), 0);
+    std::atomic<bool> stop{true}; // as a purge sets it while the sentence is being made
+    const QByteArray cut = SynthesizePcm(text, QStringLiteral("cmn-latn-pinyin"), 100, 0, &rate, &stop);
+    EXPECT_LT(cut.size(), full.size() / 10);
+    // A purged voice is silent and done at once, and speaks again afterwards.
+    TEspeakVoice voice;
+    ASSERT_TRUE(voice.Speak(text, ISpeechVoice::SVSFlagsAsync));
+    EXPECT_FALSE(voice.IsDone());
+    ASSERT_TRUE(voice.Speak(QString(), ISpeechVoice::SVSFPurgeBeforeSpeak));
+    EXPECT_TRUE(voice.IsDone());
+    ASSERT_TRUE(voice.Speak(QStringLiteral("正确"), ISpeechVoice::SVSFlagsAsync));
+    EXPECT_TRUE(voice.WaitUntilDone(20000));
 }
