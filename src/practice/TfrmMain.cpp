@@ -119,8 +119,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     imgTest->setMouseTracking(true);
     lblQuestion->installEventFilter(this);
     resize(kDesignWidth, 692);
-    // Below the design width the answer area's button panels would slide over "您的答案" and "正确答案".
-    setMinimumSize(kDesignWidth, 560);
+    // Below the design width the answer area's button panels would slide over "您的答案" and "正确答案";
+    setMinimumSize(kDesignWidth, 660); // and tall enough for a few lines of the question above the list
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -439,6 +439,7 @@ void TfrmMain::setStringGridContent(const QString& statement)
     // The grids are rebuilt in one step (no events in between), so a click never meets a half-built list.
     FTestCount = rows->rowCount();
     FIndex = FillQuestionGrids(*sgShow, *sgHide, *rows);
+    FShownIndex = 0; // the question on screen belongs to the old list
 
     const QString key = QStringLiteral("LastTestID%1").arg(CurrentBank().number);
     const int remembered = ReadIniInteger(kMainSection, key, 0);
@@ -521,13 +522,21 @@ void TfrmMain::ShowTest()
     FTestID.toLongLong(&isNumber);
     if (!isNumber)
         return;
-    auto q = QueryTable(SqlText({QStringLiteral(" select * "),
-                                 QStringLiteral(" from ") + CheckedName(CurrentQuestionTable) + QStringLiteral(" a,") +
-                                     CheckedName(CurrentBank().chapterView) + QStringLiteral(" b "),
-                                 QStringLiteral(" where a.ChapterID = b.ID "), QStringLiteral(" and a.id = ") + FTestID}),
-                        kDatabaseFile);
-    if (q->rowCount() == 0)
+    std::unique_ptr<TResultTable> q;
+    try {
+        q = QueryTable(SqlText({QStringLiteral(" select * "),
+                                QStringLiteral(" from ") + CheckedName(CurrentQuestionTable) + QStringLiteral(" a,") +
+                                    CheckedName(CurrentBank().chapterView) + QStringLiteral(" b "),
+                                QStringLiteral(" where a.ChapterID = b.ID "), QStringLiteral(" and a.id = ") + FTestID}),
+                       kDatabaseFile);
+    } catch (...) {
+        keepShownQuestionSelected();
+        throw; // the handler's guard shows the error
+    }
+    if (q->rowCount() == 0) {
+        keepShownQuestionSelected();
         return;
+    }
 
     // Everything is read first, the picture included; only then does the screen change, all in one go.
     auto field = [&](const char* name) { return q->fieldAsString(QLatin1String(name)); };
@@ -629,9 +638,25 @@ void TfrmMain::ShowTest()
     memAnalysis->verticalScrollBar()->setValue(0);
     btnSetWrong->setEnabled(isWrong.isEmpty() || isWrong == QLatin1String("0"));
     FQuestionShown = true;
+    FShownIndex = FIndex;
+    FShownKey = CurrentQuestionTable + QLatin1Char(':') + FTestID;
     // Spoken last, so listen mode reads this question's own answer.
     if (Settings().IsOpenRead && btnReadTest->text() == QStringLiteral("关闭朗读试题"))
         speakShown();
+}
+
+void TfrmMain::keepShownQuestionSelected()
+{
+    // The selection and the fields go back to the question still on screen, so an answer lands where the
+    // learner sees it; after a rebuild of the list there is none, and answers wait for the next question.
+    FQuestionShown = false;
+    if (FShownIndex < 1 || FShownIndex > FTestCount)
+        return;
+    const TListEntry e = ParseEntry(sgHide->Cells(ListColumn(FShownIndex), ListRow(FShownIndex)));
+    if (e.table + QLatin1Char(':') + e.id != FShownKey)
+        return;
+    MoveFocus(FShownIndex);
+    FQuestionShown = true;
 }
 
 void TfrmMain::setQuestionHint(const QString& hint)

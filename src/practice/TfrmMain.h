@@ -123,6 +123,7 @@ private:
     void ApplyQuestionFont();
     void setQuestionColour(const QColor& wanted);
     void setQuestionHint(const QString& hint);
+    void keepShownQuestionSelected();
     void SwitchReadingOff();
     void changeFontSize(int delta);
     void SetupVoice();
@@ -192,6 +193,8 @@ private:
     bool FShown = false;
     bool FQuestionShown = false; // the entry read last is the question on screen: answers may be taken
     bool FSettingsLoaded = false;
+    int FShownIndex = 0; // the number and key of the question on screen
+    QString FShownKey;
     QString FQuestionHint;
     QString FPictureNote;
     int FSkinIndex = 1;

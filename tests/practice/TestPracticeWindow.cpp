@@ -406,26 +406,32 @@ TEST_F(FixturePractice, UnreadablePictureIsLeftOutAndTheQuestionStillAnswers)
     EXPECT_FALSE(get<QLabel>("lblQuestion")->toolTip().contains(QStringLiteral("图片无法显示")));
 }
 
-TEST_F(FixturePractice, QuestionThatCannotBeReadRefusesAnswers)
+TEST_F(FixturePractice, QuestionThatCannotBeReadLeavesTheShownOneSelected)
 {
     start(1, {"AutoNext=0"});
-    // The question read fails (as with a busy file): the arrow moved the selection once, and only once.
+    // The question read fails (as with a busy file): the error is shown, the arrow does not also move the
+    // grid, and the selection and fields go back to question 1, which is still on screen.
     ASSERT_TRUE(ExecUpdate("drop view vb_km1_1xiaoche_chapter", "Data\\Data.dll"));
     key(Qt::Key_Right);
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_EQ(boxes.boxes[0].kind, BoxKind::Failure);
     auto* grid = get<TStringGrid>("sgShow");
-    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
-    EXPECT_FALSE(window->questionShown());
-    // Question 1 (对) is still on screen; nothing is recorded for it or for question 2.
-    key(Qt::Key_A);
-    click("btnWrong");
-    EXPECT_EQ(entry(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+    EXPECT_EQ(window->index(), 1);
+    EXPECT_TRUE(text("lblQuestion").startsWith(QStringLiteral("1、")));
+    click("btnWrong"); // question 1 is 对: recorded against question 1, nothing against question 2
+    EXPECT_EQ(entry(1), QStringLiteral("1{1}[错]【0】《tb_km1_chapter1》"));
     EXPECT_EQ(entry(2), QStringLiteral("2{2}[]【-1】《tb_km1_chapter1》"));
-    EXPECT_EQ(progress("tb_km1_chapter1", 1), "000");
     EXPECT_EQ(progress("tb_km1_chapter1", 2), "000");
-    EXPECT_EQ(text("lblUserAnswer"), "");
-    EXPECT_TRUE(sound.clips.isEmpty());
+
+    // After a rebuild of the list nothing on screen belongs to it: answers wait for a question.
+    window->findChild<QAction*>("mniOrderPractise")->trigger();
+    EXPECT_FALSE(window->questionShown());
+    key(Qt::Key_A);
+    click("btnRight");
+    EXPECT_EQ(entry(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
+    EXPECT_EQ(progress("tb_km1_chapter1", 1), "110");
+    EXPECT_EQ(sound.clips, QStringList{"Child_Wrong"});
 }
 
 TEST_F(FixturePractice, HeldAnswerKeyAnswersOnceButArrowsRepeat)
