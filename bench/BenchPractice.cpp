@@ -1,8 +1,10 @@
 // The practice window's two hot paths on generated banks: building a whole question list into the grids,
-// and one answer with AutoNext on, from the key press to the next question shown (database writes included).
+// and one answer with AutoNext on, from the key press to the next question shown (database writes included);
+// and stopping speech while a long sentence is being synthesised.
 
 #include "BankSource.h"
 #include "DriverHelper.h"
+#include "EspeakVoice.h"
 #include "Settings.h"
 #include "SqlText.h"
 #include "SqliteEngine.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -104,6 +107,26 @@ BENCHMARK(BM_AnswerWithAutoNext)
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); });
+
+// The window thread's cost of a purge (moving on, switching reading off) while the worker synthesises.
+void BM_PurgeWhileSynthesising(benchmark::State& state)
+{
+    TEspeakVoice voice;
+    const QString text =
+        QStringLiteral("驾驶机动车在道路上行驶，遇到前方交通拥堵时，应当依次排队，不得穿插等候的车辆。").repeated(4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        voice.Speak(text, ISpeechVoice::SVSFlagsAsync);
+        QThread::msleep(10); // the worker is well inside the sentence
+        state.ResumeTiming();
+        voice.Speak(QString(), ISpeechVoice::SVSFPurgeBeforeSpeak);
+    }
+}
+BENCHMARK(BM_PurgeWhileSynthesising)
+    ->Iterations(1)
+    ->Repetitions(40)
+    ->Unit(benchmark::kMicrosecond)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
