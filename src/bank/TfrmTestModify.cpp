@@ -185,7 +185,7 @@ TfrmTestModify::TfrmTestModify(QWidget* owner) : TMaintenanceWindow(owner)
         topics->addWidget(cbSpecial[i], i % 4, i / 4);
     }
     // The animation topic follows the picture file and is not the operator's to change.
-    cbSpecial['Q' - 'A']->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cbSpecial['Q' - 'A']->installEventFilter(this);
     cbSpecial['Q' - 'A']->setFocusPolicy(Qt::NoFocus);
     bottom->addWidget(gbSpecial, 1);
     auto* grp1 = new QGroupBox(QStringLiteral(" 单击查看大图，右键打开图片"), this);
@@ -270,6 +270,11 @@ bool TfrmTestModify::eventFilter(QObject* watched, QEvent* event)
         if (text.size() == 1 && text[0].isPrint() && !(text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')))
             return true;
     }
+    // The animation topic box takes no clicks or keys.
+    if (watched == cbSpecial['Q' - 'A'] &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::KeyPress))
+        return true;
     return TMaintenanceWindow::eventFilter(watched, event);
 }
 
