@@ -109,11 +109,7 @@ void BM_SearchLongResult(benchmark::State& state)
     state.counters["longest_loading_gap_ms"] = double(longestLoading) / 1e6;
     state.counters["event_turns"] = turns;
 }
-BENCHMARK(BM_SearchLongResult)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchLongResult)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -56,6 +56,14 @@ void TMaintenanceWindow::showEvent(QShowEvent* event)
     Guarded([this] { FormShow(); });
 }
 
+QFont TahomaFont(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
 TfrmBigPic& MaintenanceBigPic(QWidget* owner)
 {
     static QPointer<TfrmBigPic> window;

@@ -2,6 +2,7 @@
 // Bank maintenance: search, view and question edit.
 
 #include <QDialog>
+#include <QFont>
 
 class TfrmMain;
 class TfrmBigPic;
@@ -24,6 +25,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
+
+// The windows' Tahoma font at a pixel size.
+QFont TahomaFont(int pixels, bool bold = false);
 
 // The full-size picture window shared by the maintenance windows, created on first use.
 TfrmBigPic& MaintenanceBigPic(QWidget* owner);

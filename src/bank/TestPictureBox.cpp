@@ -35,7 +35,8 @@ QString TTestPictureBox::loadPicture(const QString& path, Kind kind)
     if (kind == Kind::Jpeg) {
         QPixmap still;
         if (!still.load(path, "JPEG"))
-            return QStringLiteral("无法读取试题图片（文件已损坏或不是 JPEG 图片）：%1\n题目的其余内容已显示。").arg(shown);
+            return QStringLiteral("无法读取试题图片（文件已损坏或不是 JPEG 图片）：%1\n题目的其余内容已显示。")
+                .arg(shown);
         FStill = still;
         setScaledContents(FStretch);
         setPixmap(FStill);

@@ -33,20 +33,12 @@
 
 namespace {
 
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QPlainTextEdit* memo(QWidget* parent, const char* name)
 {
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QLatin1String(name));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setFont(tahoma(19));
+    m->setFont(TahomaFont(19));
     QPalette p = m->palette();
     p.setColor(QPalette::Text, Qt::black);
     m->setPalette(p);
@@ -63,9 +55,9 @@ QGroupBox* wrapped(QWidget* parent, const char* name, const char* caption, QWidg
     return g;
 }
 
-const char* const kTopicCaptions[18] = {"A.文字题", "B.图片题", "C.单选题", "D.多选题", "E.判断题", "F.选对的题",
+const char* const kTopicCaptions[18] = {"A.文字题",   "B.图片题", "C.单选题", "D.多选题", "E.判断题", "F.选对的题",
                                         "G.选错的题", "H.手势题", "I.信号灯", "J.罚款题", "K.距离题", "L.速度题",
-                                        "M.记分题", "N.时间题", "O.标志题", "P.酒驾题", "Q.动画题", "R.灯光题"};
+                                        "M.记分题",   "N.时间题", "O.标志题", "P.酒驾题", "Q.动画题", "R.灯光题"};
 
 // A plain file name, with a picture's extension, inside the picture folder: only such a file is handed to the
 // desktop, so a crafted name can never open something else.
@@ -76,8 +68,8 @@ bool IsOpenablePicture(const QString& folder, const QString& name)
         return false;
     const QFileInfo file(folder + name);
     const QString suffix = file.suffix().toLower();
-    return file.isFile() && (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
-                             suffix == QLatin1String("gif"));
+    return file.isFile() &&
+           (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif"));
 }
 
 } // namespace
@@ -86,7 +78,7 @@ TfrmTestModify::TfrmTestModify(QWidget* owner) : TMaintenanceWindow(owner)
 {
     setObjectName(QStringLiteral("frmTestModify"));
     setWindowTitle(QStringLiteral("修改试题"));
-    setFont(tahoma(14));
+    setFont(TahomaFont(14));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 8);
 
@@ -100,7 +92,7 @@ TfrmTestModify::TfrmTestModify(QWidget* owner) : TMaintenanceWindow(owner)
     edtTestID->setObjectName(QStringLiteral("edtTestID"));
     edtTestID->setAccessibleName(QStringLiteral("题号"));
     edtTestID->setAlignment(Qt::AlignCenter);
-    edtTestID->setFont(tahoma(16, true));
+    edtTestID->setFont(TahomaFont(16, true));
     edtTestID->setFixedWidth(90);
     edtTestID->setEnabled(false);
     edtTestID->setAttribute(Qt::WA_InputMethodEnabled, false); // digits only, no composed input
@@ -211,7 +203,7 @@ TfrmTestModify::TfrmTestModify(QWidget* owner) : TMaintenanceWindow(owner)
     msg->setContentsMargins(8, 6, 8, 6);
     btnModify = new QPushButton(QStringLiteral("修  改"), grpMsg);
     btnModify->setObjectName(QStringLiteral("btnModify"));
-    btnModify->setFont(tahoma(20, true));
+    btnModify->setFont(TahomaFont(20, true));
     btnModify->setMinimumSize(160, 44);
     btnModify->setDefault(true);
     btnModify->setEnabled(false);

@@ -59,7 +59,7 @@ private:
     int FTestID = 0;
     QString FPicName;
     QString FLastNumberText = QStringLiteral("1"); // restored when a pasted text is not a number
-    int FMsgCountdown = 5;                          // the message timer's tag
+    int FMsgCountdown = 5;                         // the message timer's tag
 
     QLineEdit* edtTestID;
     QLabel* lblTotal;

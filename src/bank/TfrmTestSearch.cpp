@@ -32,23 +32,15 @@ struct TColumn
 };
 
 const TColumn kGridColumns[TSearchResultModel::kColumns] = {
-    {"序号", 80, Qt::AlignHCenter},   {"题号", 80, Qt::AlignHCenter},  {"试题提问", 400, Qt::AlignLeft},
+    {"序号", 80, Qt::AlignHCenter},     {"题号", 80, Qt::AlignHCenter},   {"试题提问", 400, Qt::AlignLeft},
     {"正确答案", 80, Qt::AlignHCenter}, {"选项A", 100, Qt::AlignHCenter}, {"选项B", 100, Qt::AlignHCenter},
-    {"选项C", 100, Qt::AlignHCenter},  {"选项D", 100, Qt::AlignHCenter}, {"章节名称", 300, Qt::AlignLeft},
+    {"选项C", 100, Qt::AlignHCenter},   {"选项D", 100, Qt::AlignHCenter}, {"章节名称", 300, Qt::AlignLeft},
     {"表格名称", 0, Qt::AlignLeft},
 };
 
 // Rows added between two looks at the window's events: the count grows visibly on a long result while a
 // short one is listed at once.
 constexpr int kBatchRows = 200;
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 } // namespace
 
@@ -107,7 +99,7 @@ TfrmTestSearch::TfrmTestSearch(QWidget* owner) : TMaintenanceWindow(owner)
 {
     setObjectName(QStringLiteral("frmTestSearch"));
     setWindowTitle(QStringLiteral("搜索试题"));
-    setFont(tahoma(14));
+    setFont(TahomaFont(14));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 8);
 
@@ -128,7 +120,7 @@ TfrmTestSearch::TfrmTestSearch(QWidget* owner) : TMaintenanceWindow(owner)
     auto* lbl3 = new QLabel(QStringLiteral("搜索结果："), this);
     lblCount = new QLabel(QStringLiteral("0"), this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    lblCount->setFont(tahoma(14, true));
+    lblCount->setFont(TahomaFont(14, true));
     lblCount->setMinimumWidth(40);
     line->addWidget(lbl3);
     line->addWidget(lblCount);
@@ -169,9 +161,9 @@ TfrmTestSearch::TfrmTestSearch(QWidget* owner) : TMaintenanceWindow(owner)
     sg->verticalHeader()->hide();
     sg->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sg->verticalHeader()->setDefaultSectionSize(30);
-    sg->setFont(tahoma(13));
+    sg->setFont(TahomaFont(13));
     QHeaderView* header = sg->horizontalHeader();
-    header->setFont(tahoma(15, true));
+    header->setFont(TahomaFont(15, true));
     header->setFixedHeight(30);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
@@ -210,15 +202,15 @@ void TfrmTestSearch::btnSearchClick()
         return; // no bank chosen and none current: nothing to search in
     const bool options[4] = {chkOption[0]->isChecked(), chkOption[1]->isChecked(), chkOption[2]->isChecked(),
                              chkOption[3]->isChecked()};
-    auto rows = QueryTable(SqlText(SearchStatement(bank.practiceView, bank.chapterView, keyword, options)),
-                           kDatabaseFile);
+    auto rows =
+        QueryTable(SqlText(SearchStatement(bank.practiceView, bank.chapterView, keyword, options)), kDatabaseFile);
     view().setTestCount(rows->rowCount());
 
     const unsigned serial = ++FSearchSerial;
     FModel->clearRows();
     lblCount->setText(QStringLiteral("0"));
-    static const char* const fields[] = {"aID", "Question", "Answer", "OptionA", "OptionB",
-                                         "OptionC", "OptionD", "Title", "TableName"};
+    static const char* const fields[] = {"aID",     "Question", "Answer", "OptionA",  "OptionB",
+                                         "OptionC", "OptionD",  "Title",  "TableName"};
     int n = 0;
     while (!rows->eof()) {
         std::vector<TSearchResultModel::Row> batch;

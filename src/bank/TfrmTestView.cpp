@@ -15,22 +15,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QFont tahoma(int pixels)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    return f;
-}
-
-} // namespace
-
 TfrmTestView::TfrmTestView(TfrmTestSearch& search) : TMaintenanceWindow(&search), FSearch(search)
 {
     setObjectName(QStringLiteral("frmTestView"));
     setWindowTitle(QStringLiteral("查看试题"));
-    setFont(tahoma(14));
+    setFont(TahomaFont(14));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -42,7 +31,7 @@ TfrmTestView::TfrmTestView(TfrmTestSearch& search) : TMaintenanceWindow(&search)
     top->setContentsMargins(8, 4, 8, 4);
     lblMsg = new QLabel(QStringLiteral("提示:"), spnl1);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setFont(tahoma(16));
+    lblMsg->setFont(TahomaFont(16));
     btnPrev = new QPushButton(QStringLiteral("上一题"), spnl1);
     btnPrev->setObjectName(QStringLiteral("btnPrev"));
     btnNext = new QPushButton(QStringLiteral("下一题"), spnl1);
@@ -69,7 +58,7 @@ TfrmTestView::TfrmTestView(TfrmTestSearch& search) : TMaintenanceWindow(&search)
     lblTest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTest->setTextFormat(Qt::PlainText);
     lblTest->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblTest->setFont(tahoma(19));
+    lblTest->setFont(TahomaFont(19));
     QPalette black = lblTest->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblTest->setPalette(black);

@@ -5,6 +5,7 @@
 #include "SearchEditWindows.h"
 #include "SqlText.h"
 #include "SqliteHelper.h"
+#include "TestSearchModifyQuestions.h"
 #include "TestSupport.h"
 #include "TfrmMain.h"
 #include "TfrmTestModify.h"
@@ -49,8 +50,8 @@ TEST(ModifyStatements, QuoteEveryTextAndTakeOnlyKnownTables)
     EXPECT_EQ(AnswerMarks(none, true, false), QStringLiteral("对"));
     EXPECT_EQ(AnswerMarks(none, false, true), QStringLiteral("错"));
 
-    const std::pair<const char*, int> numbers[] = {{"12", 12}, {" 3 ", 3}, {"", 0}, {"0", 0}, {"1a", -1},
-                                                   {"-2", -1}, {"１２", -1}, {"99999999999", -1}};
+    const std::pair<const char*, int> numbers[] = {{"12", 12}, {" 3 ", 3}, {"", 0},      {"0", 0},
+                                                   {"1a", -1}, {"-2", -1}, {"１２", -1}, {"99999999999", -1}};
     for (const auto& [text, value] : numbers)
         EXPECT_EQ(ParseTestNumber(QString::fromUtf8(text)), value) << text;
 }
@@ -83,20 +84,7 @@ namespace {
 
 TQuestion q(const char* special, const char* text, const char* answer, const char* pic = "")
 {
-    TQuestion t;
-    t.table = QStringLiteral("tb_km4_chapter1");
-    t.SpecialID = QLatin1String(special);
-    t.Question = QString::fromUtf8(text);
-    t.Answer = QString::fromUtf8(answer);
-    if (!t.SpecialID.contains('E')) {
-        t.OptionA = QStringLiteral("选项甲");
-        t.OptionB = QStringLiteral("选项乙");
-        t.OptionC = QStringLiteral("选项丙");
-        t.OptionD = QStringLiteral("选项丁");
-    }
-    t.PicName = QString::fromUtf8(pic);
-    t.Analysis = QStringLiteral("解析：") + t.Question;
-    return t;
+    return MakeQuestion("tb_km4_chapter1", special, text, answer, pic);
 }
 
 class ModifyWindow : public ::testing::Test
@@ -147,8 +135,8 @@ protected:
     void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
     QString stored(const char* column, int id, const char* table = "tb_km4_chapter1") const
     {
-        auto row = QueryTable(QStringLiteral("select %1 from %2 where id = %3").arg(column, table).arg(id),
-                              kDatabaseFile);
+        auto row =
+            QueryTable(QStringLiteral("select %1 from %2 where id = %3").arg(column, table).arg(id), kDatabaseFile);
         return row->eof() ? QStringLiteral("<none>") : row->fieldAsString(QLatin1String(column));
     }
     // Chooses a chapter in the chapter dialog, as the operator does.
@@ -355,12 +343,11 @@ TEST_F(ModifyWindow, PicturesShownOpenedAndReported)
     auto* img = get<QLabel>("imgTest");
     show(3);
     EXPECT_FALSE(img->pixmap().isNull());
-    QTest::mouseClick(img, Qt::LeftButton);
-    QWidget* big = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmBigPic" && w->isVisible())
-            big = w;
+    QWidget* big = ClickForBigPicture(img);
     ASSERT_NE(big, nullptr);
+    // The picture and the edit window's margins: inner width, outer height.
+    EXPECT_EQ(big->width(), 80 + 15);
+    EXPECT_EQ(big->frameGeometry().height(), 50 + 40);
     big->close();
     modify->findChild<QAction*>("mniShow")->trigger();
     ASSERT_EQ(opened.size(), 1);

@@ -5,6 +5,7 @@
 #include "SearchStatements.h"
 #include "SqlText.h"
 #include "SqliteHelper.h"
+#include "TestSearchModifyQuestions.h"
 #include "TestSupport.h"
 #include "TfrmMain.h"
 #include "TfrmTestSearch.h"
@@ -36,22 +37,25 @@ TEST(SearchStatements, KeepWildcardsQuoteTheKeywordAndBracketTheTests)
         const char* text;
     };
     const Case cases[] = {
-        {"红灯", {false, false, false, false},
+        {"红灯",
+         {false, false, false, false},
          " select *, a.ID as aID \r\n from vb_km1_1xiaoche a, vb_km1_1xiaoche_chapter b\r\n"
          " where a.ChapterID = b.ID \r\n and ( Question like '%红灯%'\r\n ) \r\norder by a.ID asc \r\n"},
-        {"红_灯%", {true, false, true, false},
+        {"红_灯%",
+         {true, false, true, false},
          " select *, a.ID as aID \r\n from vb_km1_1xiaoche a, vb_km1_1xiaoche_chapter b\r\n"
          " where a.ChapterID = b.ID \r\n and ( Question like '%红_灯%%'\r\n or OptionA  like '%红_灯%%'\r\n"
          " or OptionC  like '%红_灯%%'\r\n ) \r\norder by a.ID asc \r\n"},
-        {"x' or '1'='1", {false, false, false, true},
+        {"x' or '1'='1",
+         {false, false, false, true},
          " select *, a.ID as aID \r\n from vb_km1_1xiaoche a, vb_km1_1xiaoche_chapter b\r\n"
          " where a.ChapterID = b.ID \r\n and ( Question like '%x'' or ''1''=''1%'\r\n"
          " or OptionD  like '%x'' or ''1''=''1%'\r\n ) \r\norder by a.ID asc \r\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SqlText(SearchStatement("vb_km1_1xiaoche", "vb_km1_1xiaoche_chapter", c.keyword, c.options))
-                      .toStdString(),
-                  std::string(c.text));
+        EXPECT_EQ(
+            SqlText(SearchStatement("vb_km1_1xiaoche", "vb_km1_1xiaoche_chapter", c.keyword, c.options)).toStdString(),
+            std::string(c.text));
     const bool none[4] = {};
     EXPECT_THROW(SearchStatement("vb_km1_1xiaoche a; drop table tb_score; --", "vb_km4_chapter", "x", none),
                  SqliteError);
@@ -77,24 +81,13 @@ TEST(SearchStatements, ViewTextHasItsSectionsAndNoOptionsForTrueFalse)
 
 namespace {
 
+// True/false when the answer is 对 or 错, single choice otherwise.
 TQuestion q(const char* table, const char* text, const char* answer, const char* optionA = "选项甲",
             const char* pic = "")
 {
-    TQuestion t;
-    t.table = QLatin1String(table);
-    t.Question = QString::fromUtf8(text);
-    t.Answer = QString::fromUtf8(answer);
-    const bool judge = t.Answer == QStringLiteral("对") || t.Answer == QStringLiteral("错");
-    t.SpecialID = judge ? QStringLiteral("AE") : QStringLiteral("AC");
-    if (!judge) {
-        t.OptionA = QString::fromUtf8(optionA);
-        t.OptionB = QStringLiteral("选项乙");
-        t.OptionC = QStringLiteral("选项丙");
-        t.OptionD = QStringLiteral("选项丁");
-    }
-    t.PicName = QString::fromUtf8(pic);
-    t.Analysis = QStringLiteral("解析：") + t.Question;
-    return t;
+    const QString a = QString::fromUtf8(answer);
+    const bool judge = a == QStringLiteral("对") || a == QStringLiteral("错");
+    return MakeQuestion(table, judge ? "AE" : "AC", text, answer, pic, optionA);
 }
 
 struct Listed
@@ -115,18 +108,18 @@ protected:
     {
         // ids count from 1 in each table; the 红灯 questions get different ids so the order is one.
         folder.buildBank({
-            q("tb_km1_chapter1", "第一章普通题", "B"),                          // 1
-            q("tb_km1_chapter1", "遇到红灯应当停车吗", "对"),                   // 2
-            q("tb_km1_chapter1", "问题中没有", "A", "红灯亮时停车"),            // 3: option A only
-            q("tb_km1_chapter2", "红灯与绿灯同时亮", "C", "红灯"),              // 1: text and option A
-            q("tb_km1_chapter2", "红色信号灯", "B", "选项甲", "UPPER.JPG"),     // 2
-            q("tb_km1_chapter2", "司机's 车灯", "A", "选项甲", "broken.jpg"),   // 3
-            q("tb_km1_chapter3", "闯红灯扣几分", "D", "选项甲", "light.gif"),   // 1
-            q("tb_km1_chapter3", "占位", "A"),                                  // 2
-            q("tb_km1_chapter3", "占位", "A"),                                  // 3
-            q("tb_km1_chapter3", "占位", "A"),                                  // 4
-            q("tb_km1_chapter3", "夜间红灯右转", "错"),                         // 5
-            q("tb_km4_chapter1", "科目四红灯题", "对"),                          // other bank
+            q("tb_km1_chapter1", "第一章普通题", "B"),                        // 1
+            q("tb_km1_chapter1", "遇到红灯应当停车吗", "对"),                 // 2
+            q("tb_km1_chapter1", "问题中没有", "A", "红灯亮时停车"),          // 3: option A only
+            q("tb_km1_chapter2", "红灯与绿灯同时亮", "C", "红灯"),            // 1: text and option A
+            q("tb_km1_chapter2", "红色信号灯", "B", "选项甲", "UPPER.JPG"),   // 2
+            q("tb_km1_chapter2", "司机's 车灯", "A", "选项甲", "broken.jpg"), // 3
+            q("tb_km1_chapter3", "闯红灯扣几分", "D", "选项甲", "light.gif"), // 1
+            q("tb_km1_chapter3", "占位", "A"),                                // 2
+            q("tb_km1_chapter3", "占位", "A"),                                // 3
+            q("tb_km1_chapter3", "占位", "A"),                                // 4
+            q("tb_km1_chapter3", "夜间红灯右转", "错"),                       // 5
+            q("tb_km4_chapter1", "科目四红灯题", "对"),                       // other bank
         });
         QDir().mkpath(folder.dataPath("Pic1"));
         QImage picture(60, 40, QImage::Format_RGB32);
@@ -191,8 +184,8 @@ TEST_F(SearchWindows, ListsEachMatchOnceInIdOrderWithItsOwnChapter)
     EXPECT_EQ(search->windowTitle(), QStringLiteral("搜索试题"));
     EXPECT_TRUE(search->findChild<QRadioButton*>("srdgrpCarItem1")->isChecked()); // the current bank
     searchFor("红灯");
-    const QList<Listed> textOnly = {{"1", "tb_km1_chapter2"}, {"1", "tb_km1_chapter3"}, {"2", "tb_km1_chapter1"},
-                                    {"5", "tb_km1_chapter3"}};
+    const QList<Listed> textOnly = {
+        {"1", "tb_km1_chapter2"}, {"1", "tb_km1_chapter3"}, {"2", "tb_km1_chapter1"}, {"5", "tb_km1_chapter3"}};
     // Equal ids of different tables may come in either order; sort those for the comparison.
     auto sorted = [](QList<Listed> l) {
         std::stable_sort(l.begin(), l.end(), [](const Listed& a, const Listed& b) {
@@ -308,12 +301,10 @@ TEST_F(SearchWindows, PicturesUpperCaseShownUnreadableReported)
     EXPECT_TRUE(viewText().contains(QStringLiteral("【选项   A】选项甲")));
     EXPECT_FALSE(img->pixmap().isNull()); // UPPER.JPG: the extension test ignores case
     EXPECT_TRUE(boxes.boxes.isEmpty());
-    QTest::mouseClick(img, Qt::LeftButton);
-    QWidget* big = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmBigPic" && w->isVisible())
-            big = w;
+    QWidget* big = ClickForBigPicture(img);
     ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->width(), 60);
+    EXPECT_EQ(big->frameGeometry().height(), 40 + 30);
 
     searchFor("司机");
     open(1);
