@@ -21,6 +21,7 @@ TfrmTestModifySelectChapter::TfrmTestModifySelectChapter(TfrmTestModify& modify)
 {
     setObjectName(QStringLiteral("frmTestModifySelectChapter"));
     setWindowTitle(QStringLiteral("选择修改的章节"));
+    setMinimumSize(614, 437);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     auto* subjects = new QHBoxLayout;

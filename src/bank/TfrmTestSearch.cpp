@@ -48,7 +48,7 @@ QVariant TSearchResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole)
         return FRows[size_t(index.row())][size_t(index.column())];
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(kGridColumns[index.column()].alignment | Qt::AlignVCenter);
