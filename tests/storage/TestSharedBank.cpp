@@ -7,6 +7,7 @@
 #include "SqliteHelper.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -249,4 +250,40 @@ TEST_F(SharedBank, UnwritableSettingsAreReportedOnceAtClose)
     EXPECT_EQ(boxes.boxes[0].kind, BoxKind::Error);
     EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("设置文件 Data/Config.ini 无法写入")));
     ::chmod(QFile::encodeName(ini).constData(), 0644);
+}
+
+TEST(MakeBank, ReplacesAnEmptyOrUnreadableFileSafely)
+{
+    struct Case
+    {
+        QByteArray content;
+        const char* mode;
+        bool backupKept;
+    };
+    const Case cases[] = {
+        {QByteArray(), "--if-absent", false}, // the empty file an older program left
+        {QByteArray(), "--replace", false},
+        {QByteArray(4096, 'x'), "--if-absent", true}, // not a bank under the key: kept aside, then replaced
+    };
+    for (const Case& c : cases) {
+        TempAppFolder folder;
+        const QString bank = folder.dataPath("Data.dll");
+        {
+            QFile f(bank);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        QProcess p;
+        p.start(QStringLiteral(QINGHE_MAKEBANK),
+                {"--data", QStringLiteral(QINGHE_SOURCE_DIR "/data"), "--out", folder.path() + "Data", c.mode});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        EXPECT_EQ(p.exitCode(), 0) << c.mode << p.readAllStandardError().toStdString();
+        ResetDatabaseKeyCache();
+        EXPECT_EQ(field("select count(*) as n from vb_StatCar", "n"), "7") << c.mode;
+        const QStringList backups = QDir(folder.path() + "Data").entryList({"Data.dll.*.bak"});
+        EXPECT_EQ(backups.size(), c.backupKept ? 1 : 0) << c.mode;
+        if (c.backupKept && !backups.isEmpty()) {
+            EXPECT_EQ(fileBytes(folder.dataPath(backups[0])), c.content);
+        }
+    }
 }
