@@ -524,6 +524,8 @@ void CloseDatabases()
 
 void SetReopenEveryStatement(bool on)
 {
+    if (gReopenEveryStatement == on)
+        return;
     gReopenEveryStatement = on;
     CloseDatabases();
 }
