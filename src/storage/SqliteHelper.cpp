@@ -293,10 +293,6 @@ struct StatementGuard
     }
 };
 
-} // namespace
-
-namespace {
-
 // Binds the parameters in order: null, blob, integer or text.
 void bindAll(const TSqliteDatabase& db, sqlite3_stmt* stmt, const QString& sql, const QVariantList& params)
 {

@@ -48,14 +48,14 @@ protected:
 
 TEST_F(SqliteHelperTest, ResultTableReadsRowsByNameAsText)
 {
-    auto t = QueryTable(sql(" select id, Question, PicName, null as Nothing, 1.5 as Half \r\n"
+    auto t = QueryTable(sql(" select id, Question, PicName, null as NoValue, 1.5 as Half \r\n"
                             " from tb_km1_chapter1 \r\n order by id asc \r\n"),
                         kDb);
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_FALSE(t->eof());
     EXPECT_EQ(t->fieldAsString("ID"), "1"); // names match without regard to case
     EXPECT_EQ(t->fieldAsString("question"), QStringLiteral("第一章判断题甲"));
-    EXPECT_EQ(t->fieldAsString("Nothing"), "");
+    EXPECT_EQ(t->fieldAsString("NoValue"), "");
     EXPECT_EQ(t->fieldAsString("Half"), "1.5");
     t->next();
     t->next();
