@@ -90,9 +90,11 @@ struct AnswerFixture
     }
 };
 
+// Argument 0: the kept connection; 1: a new open of the bank for every statement, as the program once did.
 void BM_AnswerWithAutoNext(benchmark::State& state)
 {
     static AnswerFixture fixture;
+    SetReopenEveryStatement(state.range(0) != 0);
     const int before = fixture.window.index();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -102,6 +104,8 @@ void BM_AnswerWithAutoNext(benchmark::State& state)
         state.SkipWithError("the answer did not move on");
 }
 BENCHMARK(BM_AnswerWithAutoNext)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Repetitions(400)
     ->Unit(benchmark::kMillisecond)

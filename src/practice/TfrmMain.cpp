@@ -401,6 +401,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     WriteIniInteger(kMainSection, QStringLiteral("CurrentCar"), int(CurrentBank().number));
+    ReportUnsavedSettings();
     QMainWindow::closeEvent(event);
 }
 
@@ -723,18 +724,18 @@ void TfrmMain::CheckAnswer(const QString& value)
     const QString newAnswer = QLatin1Char('[') + lblUserAnswer->text() + QLatin1Char(']');
     QString newState;
     const QModelIndex cell = sgHide->currentIndex();
-    sgShow->setCells(cell.column(), cell.row(), QString::number(FIndex) + QLatin1Char('\r') + lblUserAnswer->text());
 
     const bool right = lblUserAnswer->text() == lblAnswer->text();
+    bool recorded = false; // an answer that could not be written is not shown in the grid as recorded
     QString clip;
     if (right) {
         setTextColour(lblUserAnswer, QColor(0, 128, 0));
         newState = QStringLiteral("【1】");
         setAnalysisShown(false);
         clip = AnswerSoundClip(Settings().Sound, true);
-        SetDid(FTestID, CurrentQuestionTable);
-        if (FIsAutoSetIsWrongFalse)
-            UnsetWrong(FTestID, CurrentQuestionTable);
+        recorded = SetDid(FTestID, CurrentQuestionTable);
+        if (recorded && FIsAutoSetIsWrongFalse)
+            recorded = UnsetWrong(FTestID, CurrentQuestionTable);
     } else {
         setTextColour(lblUserAnswer, QColor(255, 0, 0));
         newState = QStringLiteral("【0】");
@@ -744,14 +745,17 @@ void TfrmMain::CheckAnswer(const QString& value)
         btnShowAnswer->setText(Settings().AutoAnalysis ? QStringLiteral("隐藏分析") : QStringLiteral("显示分析"));
         clip = AnswerSoundClip(Settings().Sound, false);
         btnSetWrong->setEnabled(false);
-        RecordWrongAnswer(FTestID, CurrentQuestionTable);
+        recorded = RecordWrongAnswer(FTestID, CurrentQuestionTable);
     }
     if (FSoundPlayer)
         FSoundPlayer->Play(clip);
 
-    FCellText = ReplaceFirst(ReplaceFirst(FCellText, oldAnswer, newAnswer), oldState, newState);
-    sgHide->setCells(cell.column(), cell.row(), FCellText);
-    sgShow->viewport()->update();
+    if (recorded) {
+        sgShow->setCells(cell.column(), cell.row(), QString::number(FIndex) + QLatin1Char('\r') + lblUserAnswer->text());
+        FCellText = ReplaceFirst(ReplaceFirst(FCellText, oldAnswer, newAnswer), oldState, newState);
+        sgHide->setCells(cell.column(), cell.row(), FCellText);
+        sgShow->viewport()->update();
+    }
 
     if (right && Settings().AutoNext)
         StepTest(true);

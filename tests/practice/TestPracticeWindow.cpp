@@ -343,7 +343,8 @@ TEST_F(PracticeWindow, MissingDatabaseKeepsTheStartText)
     EXPECT_EQ(text("lblQuestion"), QStringLiteral("找不到数据库，exe程序不允单独运行！"));
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_EQ(boxes.boxes[0].kind, BoxKind::Failure);
-    EXPECT_TRUE(boxes.lastText().contains("no such table: vb_StatCar"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("找不到题库文件 Data/Data.dll")));
+    EXPECT_FALSE(QFile::exists(folder.dataPath("Data.dll"))); // never created by accident
     EXPECT_EQ(window->testCount(), 0);
 }
 
@@ -469,4 +470,24 @@ TEST_F(FixturePractice, WithNothingSelectedAnswersDoNothing)
     EXPECT_EQ(entry(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
     EXPECT_EQ(setting("LastTestID1"), "3");
     EXPECT_TRUE(sound.clips.isEmpty());
+
+TEST_F(FixturePractice, AnswerThatCannotBeWrittenIsNotShownAsRecorded)
+{
+    start(1, {"AutoNext=0"});
+    // From here on the question table refuses every change, as a full disk would; reading still works.
+    ASSERT_TRUE(ExecStatement(QStringLiteral("create trigger refuse before update on tb_km1_chapter1 "
+                                             "begin select raise(abort, 'disk full'); end"),
+                              QStringLiteral("Data\\Data.dll")));
+    const QString before = entry(1);
+    key(Qt::Key_B); // wrong
+    EXPECT_EQ(text("lblUserAnswer"), QStringLiteral("错")); // judged on screen
+    key(Qt::Key_A); // right
+    EXPECT_EQ(text("lblUserAnswer"), QStringLiteral("对"));
+    EXPECT_EQ(entry(1), before);
+    EXPECT_EQ(number(1), "1");
+    EXPECT_EQ(progress("tb_km1_chapter1", 1), "000");
+    // Said once, not at every answer.
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("答题记录无法写入题库，练习进度暂时没有保存")));
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("disk full")));
 }
