@@ -470,6 +470,7 @@ TEST_F(FixturePractice, WithNothingSelectedAnswersDoNothing)
     EXPECT_EQ(entry(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
     EXPECT_EQ(setting("LastTestID1"), "3");
     EXPECT_TRUE(sound.clips.isEmpty());
+}
 
 TEST_F(FixturePractice, AnswerThatCannotBeWrittenIsNotShownAsRecorded)
 {
