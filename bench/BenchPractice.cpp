@@ -95,7 +95,9 @@ void BM_FillGrids(benchmark::State& state)
     TStringGrid show(nullptr, kListColumns, 1);
     TStringGrid hide(nullptr, kListColumns, 1);
     for (auto _ : state) {
+        state.PauseTiming();
         TResultTable table({QStringLiteral("id"), QStringLiteral("TableName")}, rows);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(FillQuestionGrids(show, hide, table));
     }
 }
