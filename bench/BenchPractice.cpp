@@ -116,6 +116,39 @@ BENCHMARK(BM_FillGrids)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// What the list statement would cost if it could read an index instead of every question's row: each small-car
+// table gets an index on (ChapterID, TableName), which with the row id covers the list, and the statement
+// names the tables' three columns instead of the view's every column (this engine version reads all of a
+// UNION ALL view's columns, so the view alone cannot use the index). A measured proposal, not the program's
+// statement. Registered after the other list benchmarks, which share its banks and must not see the index.
+const QString kNarrowListStatement =
+    SqlText({QStringLiteral(" select id, TableName from ("),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter1 union all"),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter2 union all"),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter3 union all"),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter4 )"),
+             QStringLiteral(" order by ChapterID asc, id  asc ")});
+
+void BM_ListStatementCovered(benchmark::State& state)
+{
+    folderFor(int(state.range(0)), false);
+    for (int chapter = 1; chapter <= 4; ++chapter)
+        ExecStatement(QStringLiteral("create index if not exists ix_list_%1 on tb_km1_chapter%1(ChapterID, TableName)")
+                          .arg(chapter),
+                      kDatabaseFile);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QueryTable(kNarrowListStatement, kDatabaseFile)->rowCount());
+    if (QueryTable(kNarrowListStatement, kDatabaseFile)->rowCount() != state.range(0))
+        state.SkipWithError("the list is not complete");
+}
+BENCHMARK(BM_ListStatementCovered)
+    ->Arg(1311)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // One window answering question after question; each repetition times one answer.
 struct AnswerFixture
 {
@@ -133,7 +166,8 @@ struct AnswerFixture
 
 void BM_AnswerWithAutoNext(benchmark::State& state)
 {
-    static AnswerFixture fixture;
+    // Never destroyed: a window must not outlive the application object, which main() ends first.
+    static AnswerFixture& fixture = *new AnswerFixture;
     const int before = fixture.window.index();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
