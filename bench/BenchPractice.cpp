@@ -1,8 +1,10 @@
 // The practice window's two hot paths on generated banks: building a whole question list into the grids,
-// and one answer with AutoNext on, from the key press to the next question shown (database writes included).
+// and one answer with AutoNext on, from the key press to the next question shown (database writes included);
+// and stopping speech while a long sentence is being synthesised.
 
 #include "BankGenerator.h"
 #include "DriverHelper.h"
+#include "EspeakVoice.h"
 #include "QuestionList.h"
 #include "Settings.h"
 #include "SqlText.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -164,10 +167,12 @@ struct AnswerFixture
     }
 };
 
+// Argument 0: the kept connection; 1: a new open of the bank for every statement, as the program once did.
 void BM_AnswerWithAutoNext(benchmark::State& state)
 {
     // Never destroyed: a window must not outlive the application object, which main() ends first.
     static AnswerFixture& fixture = *new AnswerFixture;
+    SetReopenEveryStatement(state.range(0) != 0);
     const int before = fixture.window.index();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -177,11 +182,33 @@ void BM_AnswerWithAutoNext(benchmark::State& state)
         state.SkipWithError("the answer did not move on");
 }
 BENCHMARK(BM_AnswerWithAutoNext)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Repetitions(400)
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); });
+
+// The window thread's cost of a purge (moving on, switching reading off) while the worker synthesises.
+void BM_PurgeWhileSynthesising(benchmark::State& state)
+{
+    TEspeakVoice voice;
+    const QString text =
+        QStringLiteral("驾驶机动车在道路上行驶，遇到前方交通拥堵时，应当依次排队，不得穿插等候的车辆。").repeated(4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        voice.Speak(text, ISpeechVoice::SVSFlagsAsync);
+        QThread::msleep(10); // the worker is well inside the sentence
+        state.ResumeTiming();
+        voice.Speak(QString(), ISpeechVoice::SVSFPurgeBeforeSpeak);
+    }
+}
+BENCHMARK(BM_PurgeWhileSynthesising)
+    ->Iterations(1)
+    ->Repetitions(40)
+    ->Unit(benchmark::kMicrosecond)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

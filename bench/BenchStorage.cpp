@@ -1,8 +1,11 @@
-// One database round trip as every statement of the program makes it: open, key, one single-row select,
-// close. Measured through the program's routine (raw key derived once per run) and, side by side, through
-// the engine's own passphrase route, which derives the key on every open.
+// The storage routines' cost on both routes: the kept connection (argument 0) and, side by side, a new
+// open of the file for every statement as the program once did (argument 1; raw key derived once per run).
+// One statement cycle is the question display's single-row select; a wrong answer is its two updates in
+// one transaction. The engine's own passphrase route, which derives the key on every open, is the floor of
+// what a per-statement open costs without the raw key.
 
 #include "BankSource.h"
+#include "DriverHelper.h"
 #include "Settings.h"
 #include "SqliteEngine.h"
 #include "SqliteHelper.h"
@@ -33,15 +36,40 @@ void prepare()
     WriteBankDatabase(source, gFolder->path() + "/Data/Data.dll", QLatin1String(kDefaultDatabaseKey));
 }
 
-void BM_QueryTable_RawKey(benchmark::State& state)
+const char* routeName(int64_t reopen)
 {
-    QueryTable(kSelect, QStringLiteral("Data\\Data.dll")); // the one derivation of the run
+    return reopen ? "open per statement" : "kept connection";
+}
+
+void BM_StatementCycle(benchmark::State& state)
+{
+    SetReopenEveryStatement(state.range(0) != 0);
+    QueryTable(kSelect, kDatabaseFile); // the one key derivation of the run
     for (auto _ : state) {
-        auto table = QueryTable(kSelect, QStringLiteral("Data\\Data.dll"));
+        auto table = QueryTable(kSelect, kDatabaseFile);
         benchmark::DoNotOptimize(table->fieldAsString(QStringLiteral("Question")));
     }
+    state.SetLabel(routeName(state.range(0)));
+    SetReopenEveryStatement(false);
 }
-BENCHMARK(BM_QueryTable_RawKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatementCycle)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_WrongAnswer(benchmark::State& state)
+{
+    SetReopenEveryStatement(state.range(0) != 0);
+    for (auto _ : state) {
+        if (!RecordWrongAnswer(QStringLiteral("3"), QStringLiteral("tb_km1_chapter1")))
+            state.SkipWithError("not recorded");
+    }
+    state.SetLabel(routeName(state.range(0)));
+    SetReopenEveryStatement(false);
+}
+BENCHMARK(BM_WrongAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Passphrase(benchmark::State& state)
 {

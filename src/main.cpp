@@ -1,6 +1,7 @@
 #include "AnswerSoundPlayer.h"
 #include "AuthoringWindows.h"
 #include "BaseHelper.h"
+#include "Chrome.h"
 #include "DataFolder.h"
 #include "EspeakVoice.h"
 #include "ExamWindows.h"
@@ -55,6 +56,8 @@ int main(int argc, char* argv[])
     }
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("青禾驾考"));
+    // Qt's own dialogs and standard buttons speak Chinese too ("确定", "取消", "字体").
+    LoadQtChineseTranslations();
     // Stored font names stay as the user chose them; these stand in for them on Linux.
     QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC"));
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC"));

@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPalette>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTranslator>
+
+#include <cmath>
 
 namespace {
 
@@ -34,6 +39,47 @@ void ApplySkin(int index)
             sheet = QString::fromUtf8(file.readAll());
     }
     qApp->setStyleSheet(sheet);
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor QuestionBackground(int skinIndex)
+{
+    // The question area's background in each skin's style sheet (a test holds the two together).
+    static const char* const backgrounds[] = {nullptr, "#fbfdf9", "#fffaf0", "#fbfdff", "#f7f9fb", "#f7f7f2"};
+    const int index = NormalizeSkin(skinIndex);
+    if (index == 0)
+        return QApplication::palette().color(QPalette::Window);
+    return QColor(QLatin1String(backgrounds[index]));
+}
+
+QColor ReadableQuestionColour(const QColor& wanted, const QColor& background)
+{
+    return ContrastRatio(wanted, background) >= 4.5 ? wanted : QColor(Qt::blue);
+}
+
+int ShownQuestionSize(int stored)
+{
+    return qBound(8, stored, 96);
+}
+
+bool LoadQtChineseTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 QString DesktopShortcutPath()

@@ -1,6 +1,7 @@
 #pragma once
 // The window's looks and its place on the desktop: skins, the desktop launcher, the help page.
 
+#include <QColor>
 #include <QString>
 
 // Captions of the six looks, index 0 to 5.
@@ -9,6 +10,18 @@ QString SkinCaption(int index);
 int NormalizeSkin(int index);
 // Applies the look to the whole program (0: the plain look).
 void ApplySkin(int index);
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21; 4.5 reads well).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The background the question text sits on in a look (0: the plain look).
+QColor QuestionBackground(int skinIndex);
+// The colour the question is drawn in: the learner's, or blue when that would hardly show on the background.
+QColor ReadableQuestionColour(const QColor& wanted, const QColor& background);
+// The question's point size on screen: the stored size held within 8 to 96, whatever the settings file says.
+int ShownQuestionSize(int stored);
+
+// Loads Qt's own Chinese texts (standard buttons, the font dialog); false when they are not installed.
+bool LoadQtChineseTranslations();
 
 // Writes the desktop launcher "青禾驾考 V2018.desktop" into the user's desktop folder; false when it cannot.
 bool CreateDesktopShortcutFile(const QString& program, const QString& appFolder, const QString& icon);

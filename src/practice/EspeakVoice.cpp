@@ -17,15 +17,18 @@
 namespace {
 
 QMutex gEngineLock; // espeak-ng keeps global state: one synthesis at a time
-int gSampleRate = 0;
+std::atomic<int> gSampleRate{0};
 QByteArray* gTarget = nullptr;
-std::atomic<quint64> gCancel{0}; // the serial of the newest request; older ones stop early
-quint64 gCurrent = 0;
+std::atomic<quint64> gCancel{0};  // the serial of the newest request; older ones stop early
+std::atomic<quint64> gCurrent{0}; // the serial being synthesised, 0 for a direct call
+const std::atomic<bool>* gStop = nullptr;
 
 int collect(short* samples, int count, espeak_EVENT*)
 {
-    if (gCurrent != 0 && gCurrent != gCancel.load())
-        return 1; // superseded: abort this synthesis
+    // Returning 1 makes the engine abandon the text: a purge never waits for the sentence to be made.
+    const quint64 current = gCurrent.load();
+    if ((current != 0 && current != gCancel.load()) || (gStop && gStop->load()))
+        return 1;
     if (samples && count > 0 && gTarget)
         gTarget->append(reinterpret_cast<const char*>(samples), count * int(sizeof(short)));
     return 0;
@@ -34,7 +37,7 @@ int collect(short* samples, int count, espeak_EVENT*)
 // Starts the engine once; false when it cannot (no data files).
 bool ensureEngine()
 {
-    if (gSampleRate > 0)
+    if (gSampleRate.load() > 0)
         return true;
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
@@ -97,9 +100,9 @@ public:
         if (serial != gCancel.load())
             return;
         int sampleRate = 0;
-        gCurrent = serial;
+        gCurrent.store(serial);
         const QByteArray pcm = SynthesizePcm(text, voiceId, volume, rate, &sampleRate);
-        gCurrent = 0;
+        gCurrent.store(0);
         emit ready(serial, pcm, sampleRate);
     }
 signals:
@@ -108,9 +111,11 @@ signals:
 
 } // namespace
 
-QByteArray SynthesizePcm(const QString& text, const QString& voiceId, int volume, int rate, int* sampleRate)
+QByteArray SynthesizePcm(const QString& text, const QString& voiceId, int volume, int rate, int* sampleRate,
+                         const std::atomic<bool>* stop)
 {
     QMutexLocker lock(&gEngineLock);
+    gStop = stop;
     QByteArray pcm;
     if (!ensureEngine())
         return pcm;
@@ -123,6 +128,7 @@ QByteArray SynthesizePcm(const QString& text, const QString& voiceId, int volume
     espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     espeak_Synchronize();
     gTarget = nullptr;
+    gStop = nullptr;
     if (sampleRate)
         *sampleRate = gSampleRate;
     return pcm;
@@ -207,14 +213,15 @@ void TEspeakVoice::SetRate(int rate)
 
 bool TEspeakVoice::Speak(const QString& text, int flags)
 {
-    {
-        QMutexLocker lock(&gEngineLock);
-        if (!ensureEngine())
-            return false;
-    }
+    // The purge comes first and takes no lock: a sentence being made stops at its next chunk.
     if (flags & SVSFPurgeBeforeSpeak) {
         gCancel.store(++FSerial);
         stop();
+    }
+    if (gSampleRate.load() <= 0) {
+        QMutexLocker lock(&gEngineLock); // only until the engine has started once
+        if (!ensureEngine())
+            return false;
     }
     if (text.trimmed().isEmpty())
         return true;

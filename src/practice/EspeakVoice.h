@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 
 class QAudioSink;
@@ -15,8 +16,9 @@ class QThread;
 class QTimer;
 
 // Mono 16-bit PCM of the text in the named espeak-ng voice, and its sample rate; empty when the engine
-// cannot speak. Runs synchronously.
-QByteArray SynthesizePcm(const QString& text, const QString& voiceId, int volume, int rate, int* sampleRate);
+// cannot speak. Runs synchronously; setting *stop from another thread cuts it short.
+QByteArray SynthesizePcm(const QString& text, const QString& voiceId, int volume, int rate, int* sampleRate,
+                         const std::atomic<bool>* stop = nullptr);
 
 class TEspeakVoice : public QObject, public ISpeechVoice
 {

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,6 +188,28 @@ void TfrmCheckListPractice::FormShow()
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(FTopics ? 144 : 440, FTopics ? 44 : 40));
     }
+    if (FTopics)
+        fitTopicColumns();
+}
+
+void TfrmCheckListPractice::fitTopicColumns()
+{
+    // Three columns wide enough for the longest title and its count (a large bank's counts run to four
+    // digits): the list, and the dialog with it, grow rather than cut an item short.
+    const QFontMetrics metrics(lst1->font());
+    int widest = 0;
+    for (int i = 0; i < lst1->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(lst1->item(i)->text()));
+    const int indicator = lst1->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lst1);
+    const int column = qMax(148, widest + indicator + 24);
+    for (int i = 0; i < lst1->count(); ++i)
+        lst1->item(i)->setSizeHint(QSize(column - 4, 44));
+    lst1->setGridSize(QSize(column, 44));
+    const int chrome = 2 * lst1->frameWidth() + lst1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lst1);
+    lst1->setFixedWidth(qMax(474, 3 * column + chrome + 6)); // three columns even while a scroll bar shows
+    if (layout())
+        layout()->activate();
+    setFixedSize(sizeHint());
 }
 
 void TfrmCheckListPractice::start(bool sequential)

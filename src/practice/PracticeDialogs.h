@@ -45,6 +45,7 @@ public:
 
 private:
     void start(bool sequential);
+    void fitTopicColumns();
     TfrmMain& FMain;
     bool FTopics;
     QListWidget* lst1;

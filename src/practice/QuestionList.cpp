@@ -1,6 +1,7 @@
 #include "QuestionList.h"
 
 #include "BaseHelper.h"
+#include "Chrome.h"
 #include "DriverHelper.h"
 #include "SqliteHelper.h"
 #include "StringHelper.h"
@@ -55,9 +56,10 @@ void SelectListCell(TStringGrid& show, TStringGrid& hide, int k)
     const QSignalBlocker blockHide(hide.selectionModel());
     const QSignalBlocker blockShow(show.selectionModel());
     hide.setCurrentIndex(hide.model()->index(row, col));
-    const QModelIndex shown = show.model()->index(row, col);
-    show.setCurrentIndex(shown);
-    show.scrollTo(shown); // the view's own scrolling follows the blocked signal, so it is done here
+    const QModelIndex cell = show.model()->index(row, col);
+    show.setCurrentIndex(cell);
+    show.doItemsLayout(); // a list just filled has not sized its scroll range yet
+    show.scrollTo(cell, QAbstractItemView::EnsureVisible);
     show.viewport()->update();
 }
 
@@ -85,6 +87,12 @@ std::optional<QColor> EntryColour(const QString& entry)
     return std::nullopt;
 }
 
+QColor CellTextColour(const QColor& fill)
+{
+    // White on the green of a right answer, black on the red of a wrong one (white on red stays below 4.5:1).
+    return ContrastRatio(fill, Qt::white) >= ContrastRatio(fill, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 void TQuestionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const
 {
@@ -96,7 +104,7 @@ void TQuestionCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     if (colour) {
         painter->fillRect(rect, *colour);
-        text = Qt::white;
+        text = CellTextColour(*colour);
     } else if (opt.state & QStyle::State_Selected) {
         painter->fillRect(rect, opt.palette.color(QPalette::Highlight));
         text = opt.palette.color(QPalette::HighlightedText);

@@ -65,6 +65,9 @@ void ConnectListSelection(TStringGrid& show, TStringGrid& hide, QObject* context
 // The fill colour an entry asks for: green when answered rightly, red when wrongly, none otherwise.
 std::optional<QColor> EntryColour(const QString& entry);
 
+// The text colour, black or white, that reads best on a filled cell.
+QColor CellTextColour(const QColor& fill);
+
 // Paints the visible grid's cells: the colour of the matching hidden entry, the number and answer centred on
 // two lines.
 class TQuestionCellDelegate : public QStyledItemDelegate

@@ -4,6 +4,7 @@
 #include "AnswerRules.h"
 #include "BaseHelper.h"
 #include "Banks.h"
+#include "Chrome.h"
 #include "DriverHelper.h"
 #include "IniHelper.h"
 #include "QuestionList.h"
@@ -15,10 +16,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -32,6 +35,8 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -56,11 +61,13 @@ QPixmap markPixmap(const QString& resource)
     return pixmap;
 }
 
+// The label's own colour, kept through every skin: a skin's rule for labels would otherwise win over the palette.
 void setTextColour(QLabel* label, const QColor& colour)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour.name()));
 }
 
 // A row of equal buttons with 5-pixel margins, as the answer area's grid panels.
@@ -112,6 +119,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     imgTest->setMouseTracking(true);
     lblQuestion->installEventFilter(this);
     resize(kDesignWidth, 692);
+    // Below the design width the answer area's button panels would slide over "您的答案" and "正确答案";
+    setMinimumSize(kDesignWidth, 660); // and tall enough for a few lines of the question above the list
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -158,7 +167,9 @@ void TfrmMain::buildControls()
     lblCarTitle->setFont(pixelFont(QStringLiteral("Tahoma"), 23, true));
     lblCarTitle->setFixedHeight(28);
     lblCarTitle->setContentsMargins(10, 0, 10, 0);
-    setTextColour(lblCarTitle, Qt::red);
+    QPalette titlePalette = lblCarTitle->palette(); // red here; each skin gives its own readable red
+    titlePalette.setColor(QPalette::WindowText, Qt::red);
+    lblCarTitle->setPalette(titlePalette);
     topLayout->addWidget(lblCarTitle);
 
     auto* questionArea = new QWidget(top);
@@ -171,7 +182,7 @@ void TfrmMain::buildControls()
     lblQuestion->setWordWrap(true);
     lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblQuestion->setCursor(Qt::PointingHandCursor);
-    lblQuestion->setToolTip(QStringLiteral("单击：开始朗读试题"));
+    setQuestionHint(QStringLiteral("单击：开始朗读试题"));
     lblQuestion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setTextColour(lblQuestion, Qt::blue);
     questionLayout->addWidget(lblQuestion);
@@ -186,8 +197,11 @@ void TfrmMain::buildControls()
     gbAnswerArea->setObjectName(QStringLiteral("gbAnswerArea"));
     gbAnswerArea->setFixedHeight(125);
     gbAnswerArea->setStyleSheet(
-        QStringLiteral("QGroupBox#gbAnswerArea { font: bold 20px 'Tahoma'; color: red; margin-top: 14px; }"
+        QStringLiteral("QGroupBox#gbAnswerArea { font: bold 20px 'Tahoma'; margin-top: 14px; }"
                        "QGroupBox#gbAnswerArea::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
+    QPalette areaPalette = gbAnswerArea->palette(); // the caption is red; each skin gives its own readable red
+    areaPalette.setColor(QPalette::WindowText, Qt::red);
+    gbAnswerArea->setPalette(areaPalette);
     topLayout->addWidget(gbAnswerArea);
 
     const QFont tahoma20 = pixelFont(QStringLiteral("Tahoma"), 20);
@@ -275,7 +289,6 @@ void TfrmMain::buildControls()
     sgShow->setFrameShape(QFrame::NoFrame);
     sgShow->setShowGrid(true);
     sgShow->setBackgroundRole(QPalette::Button);
-    sgShow->setStyleSheet(QStringLiteral("QTableView#sgShow { background: palette(button); }"));
     sgShow->setMinimumHeight(80);
     sgHide = new TStringGrid(this, kListColumns, 1);
     sgHide->setObjectName(QStringLiteral("sgHide"));
@@ -347,8 +360,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == imgTest && pictureEvent(event))
         return true;
-    if (watched == lblQuestion && event->type() == QEvent::MouseButtonPress) {
-        Guarded([this] { btnReadTestClick(); });
+    if (watched == lblQuestion && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Guarded([this] { btnReadTestClick(); }); // other buttons leave reading alone (right: the context menu)
         return true;
     }
     if (event->type() == QEvent::Resize && watched == imgTest->parentWidget()) {
@@ -360,8 +374,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         if ((widget == this || isAncestorOf(widget)) && !QApplication::activeModalWidget()) {
             auto* key = static_cast<QKeyEvent*>(event);
-            bool taken = false;
-            Guarded([&] { taken = FormKeyPress(key->key(), key->modifiers()); });
+            // An arrow is the window's even when the question it leads to cannot be shown: the grid must not
+            // move on by itself.
+            const bool arrow = (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            bool taken = arrow;
+            Guarded([&] { taken = FormKeyPress(key->key(), key->modifiers(), key->isAutoRepeat()) || arrow; });
             if (taken)
                 return true;
         }
@@ -383,6 +401,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     WriteIniInteger(kMainSection, QStringLiteral("CurrentCar"), int(CurrentBank().number));
+    ReportUnsavedSettings();
     QMainWindow::closeEvent(event);
 }
 
@@ -421,17 +440,21 @@ void TfrmMain::setStringGridContent(const QString& statement)
     // The grids are rebuilt in one step (no events in between), so a click never meets a half-built list.
     FTestCount = rows->rowCount();
     FIndex = FillQuestionGrids(*sgShow, *sgHide, *rows);
+    FShownIndex = 0; // the question on screen belongs to the old list
 
     const QString key = QStringLiteral("LastTestID%1").arg(CurrentBank().number);
     const int remembered = ReadIniInteger(kMainSection, key, 0);
-    if (IsSequentialPractice && remembered > 10) {
+    if (IsSequentialPractice && remembered > 10 && remembered > FTestCount) {
+        // A question this list does not reach is not offered, now or at the next start.
+        WriteIniString(kMainSection, key, QStringLiteral("0"));
+        MoveFocus(1);
+    } else if (IsSequentialPractice && remembered > 10) {
         const bool resume = ShowConfirm(QStringLiteral("上次【顺序练习】到第 ") + QString::number(remembered) +
                                         QStringLiteral(" 题，\r\r") + QStringLiteral("是否继续上次的练习进度？"));
-        if (resume && remembered <= FTestCount) {
+        if (resume) {
             MoveFocus(remembered);
             WriteIniString(kMainSection, key, QStringLiteral("0"));
         } else {
-            // A remembered question beyond this list cannot be reached: start at 1 and keep the number.
             MoveFocus(1);
         }
     } else {
@@ -459,15 +482,9 @@ void TfrmMain::MoveFocus(int k)
 {
     if (k < 1)
         k = 1;
-    const int row = ListRow(k);
-    const int col = ListColumn(k);
-    // Both grids end on the cell of k; the entry is read once and the caller shows it.
-    const QSignalBlocker blockHide(sgHide->selectionModel());
-    const QSignalBlocker blockShow(sgShow->selectionModel());
-    sgHide->setCurrentIndex(sgHide->model()->index(row, col));
-    sgShow->setCurrentIndex(sgShow->model()->index(row, col));
-    sgShow->viewport()->update();
-    GetCellText(col, row);
+    // Both grids end on the cell of k, in view; the entry is read once and the caller shows it.
+    SelectListCell(*sgShow, *sgHide, k);
+    GetCellText(ListColumn(k), ListRow(k));
 }
 
 void TfrmMain::sgShowSelectCell(int col, int row)
@@ -498,20 +515,65 @@ void TfrmMain::setAnalysisShown(bool shown)
 
 void TfrmMain::ShowTest()
 {
+    // Answering waits until this question is on screen in full; a failure below leaves it refused.
+    FQuestionShown = false;
     if (FCellText.trimmed().isEmpty())
         return;
     bool isNumber = false;
     FTestID.toLongLong(&isNumber);
     if (!isNumber)
         return;
-    auto q = QueryTable(SqlText({QStringLiteral(" select * "),
-                                 QStringLiteral(" from ") + CheckedName(CurrentQuestionTable) + QStringLiteral(" a,") +
-                                     CheckedName(CurrentBank().chapterView) + QStringLiteral(" b "),
-                                 QStringLiteral(" where a.ChapterID = b.ID "), QStringLiteral(" and a.id = ") + FTestID}),
-                        kDatabaseFile);
-    if (q->rowCount() == 0)
+    std::unique_ptr<TResultTable> q;
+    try {
+        q = QueryTable(SqlText({QStringLiteral(" select * "),
+                                QStringLiteral(" from ") + CheckedName(CurrentQuestionTable) + QStringLiteral(" a,") +
+                                    CheckedName(CurrentBank().chapterView) + QStringLiteral(" b "),
+                                QStringLiteral(" where a.ChapterID = b.ID "), QStringLiteral(" and a.id = ") + FTestID}),
+                       kDatabaseFile);
+    } catch (...) {
+        keepShownQuestionSelected();
+        throw; // the handler's guard shows the error
+    }
+    if (q->rowCount() == 0) {
+        keepShownQuestionSelected();
         return;
+    }
 
+    // Everything is read first, the picture included; only then does the screen change, all in one go.
+    auto field = [&](const char* name) { return q->fieldAsString(QLatin1String(name)); };
+    const QString specialId = field("SpecialID");
+    const QString answer = field("Answer");
+    const QString picName = field("PicName");
+    const QString wrongTimes = field("WrongTimes");
+    const QString isWrong = field("isWrong");
+
+    const QString path = CurrentBank().picFolder + picName;
+    const QString lower = picName.toLower();
+    QPixmap pixmap;
+    std::unique_ptr<QMovie> movie;
+    bool pictureBroken = false;
+    if (!picName.isEmpty() && lower.contains(QLatin1String("jpg")) && QFileInfo::exists(path)) {
+        pictureBroken = !pixmap.load(path, "JPEG");
+    } else if (!picName.isEmpty() && lower.contains(QLatin1String("gif")) && QFileInfo::exists(path)) {
+        QImageReader first(path, "GIF"); // the first frame must decode, or the box would stay empty
+        if (first.read().isNull())
+            pictureBroken = true;
+        else
+            movie = std::make_unique<QMovie>(path, QByteArray("GIF"));
+    }
+
+    QString text = QString::number(FIndex) + QStringLiteral("、") + field("Question") + QLatin1Char('\n');
+    if (!specialId.toUpper().contains(QLatin1Char('E')))
+        text += QStringLiteral("A. ") + field("OptionA") + QLatin1Char('\n') + QStringLiteral("B. ") + field("OptionB") +
+                QLatin1Char('\n') + QStringLiteral("C. ") + field("OptionC") + QLatin1Char('\n') + QStringLiteral("D. ") +
+                field("OptionD");
+    QString caption = QStringLiteral("【章节: ") + field("Title") + QStringLiteral("】");
+    if (!wrongTimes.isEmpty() && wrongTimes != QLatin1String("0"))
+        caption += QStringLiteral("   【本题已做错 ") + wrongTimes + QStringLiteral(" 次】");
+    const QString analysis = QStringLiteral("【试题分析】\n") + field("Analysis");
+
+    FSpecialID = specialId;
+    FAnswer = answer;
     lblUserAnswer->clear();
     imgRight->hide();
     imgWrong->hide();
@@ -523,26 +585,7 @@ void TfrmMain::ShowTest()
         lblAnswer->show();
         memAnalysis->show();
     }
-
-    auto field = [&](const char* name) { return q->fieldAsString(QLatin1String(name)); };
-    FSpecialID = field("SpecialID");
-    FAnswer = field("Answer");
-    const QString picName = field("PicName");
-    const QString wrongTimes = field("WrongTimes");
-    const QString isWrong = field("isWrong");
-
-    QString text = QString::number(FIndex) + QStringLiteral("、") + field("Question") + QLatin1Char('\n');
-    if (!FSpecialID.toUpper().contains(QLatin1Char('E')))
-        text += QStringLiteral("A. ") + field("OptionA") + QLatin1Char('\n') + QStringLiteral("B. ") + field("OptionB") +
-                QLatin1Char('\n') + QStringLiteral("C. ") + field("OptionC") + QLatin1Char('\n') + QStringLiteral("D. ") +
-                field("OptionD");
     lblQuestion->setText(text);
-    if (Settings().IsOpenRead && btnReadTest->text() == QStringLiteral("关闭朗读试题"))
-        speakShown();
-
-    QString caption = QStringLiteral("【章节: ") + field("Title") + QStringLiteral("】");
-    if (!wrongTimes.isEmpty() && wrongTimes != QLatin1String("0"))
-        caption += QStringLiteral("   【本题已做错 ") + wrongTimes + QStringLiteral(" 次】");
     gbAnswerArea->setTitle(caption);
 
     switch (const int type = TestTypeOf(QuestionKind(FSpecialID))) {
@@ -561,31 +604,27 @@ void TfrmMain::ShowTest()
     default: break; // no kind letter: the buttons stay as they were
     }
 
-    const QString path = CurrentBank().picFolder + picName;
-    const QString lower = picName.toLower();
     if (FMovie) {
         imgTest->setMovie(nullptr);
         delete FMovie;
         FMovie = nullptr;
     }
     FMoviePath.clear();
-    if (!picName.isEmpty() && lower.contains(QLatin1String("jpg")) && QFileInfo::exists(path)) {
-        QPixmap pixmap;
-        if (!pixmap.load(path, "JPEG"))
-            throw SqliteError(QStringLiteral("无法读取试题图片：%1").arg(path));
-        imgTest->setPixmap(pixmap);
-        imgTest->show();
-    } else if (!picName.isEmpty() && lower.contains(QLatin1String("gif")) && QFileInfo::exists(path)) {
-        FMovie = new QMovie(path, "GIF", this);
-        if (!FMovie->isValid())
-            throw SqliteError(QStringLiteral("无法读取试题图片：%1").arg(path));
+    if (movie) {
+        FMovie = movie.release();
+        FMovie->setParent(this);
         imgTest->setMovie(FMovie);
         FMovie->start();
         FMoviePath = path;
         imgTest->show();
+    } else if (!pixmap.isNull()) {
+        imgTest->setPixmap(pixmap);
+        imgTest->show();
     } else {
-        imgTest->hide();
+        imgTest->hide(); // no picture, or one that cannot be read: the question is shown without it
     }
+    FPictureNote = pictureBroken ? QStringLiteral("本题图片无法显示（文件已损坏）：%1").arg(picName) : QString();
+    setQuestionHint(FQuestionHint);
     layoutPicture();
 
     lblAnswer->setText(FAnswer);
@@ -596,16 +635,42 @@ void TfrmMain::ShowTest()
         imgWrong->setVisible(!right);
     }
 
-    memAnalysis->setPlainText(QStringLiteral("【试题分析】\n") + field("Analysis"));
+    memAnalysis->setPlainText(analysis);
     memAnalysis->verticalScrollBar()->setValue(0);
     btnSetWrong->setEnabled(isWrong.isEmpty() || isWrong == QLatin1String("0"));
+    FQuestionShown = true;
+    FShownIndex = FIndex;
+    FShownKey = CurrentQuestionTable + QLatin1Char(':') + FTestID;
+    // Spoken last, so listen mode reads this question's own answer.
+    if (Settings().IsOpenRead && btnReadTest->text() == QStringLiteral("关闭朗读试题"))
+        speakShown();
+}
+
+void TfrmMain::keepShownQuestionSelected()
+{
+    // The selection and the fields go back to the question still on screen, so an answer lands where the
+    // learner sees it; after a rebuild of the list there is none, and answers wait for the next question.
+    FQuestionShown = false;
+    if (FShownIndex < 1 || FShownIndex > FTestCount)
+        return;
+    const TListEntry e = ParseEntry(sgHide->Cells(ListColumn(FShownIndex), ListRow(FShownIndex)));
+    if (e.table + QLatin1Char(':') + e.id != FShownKey)
+        return;
+    MoveFocus(FShownIndex);
+    FQuestionShown = true;
+}
+
+void TfrmMain::setQuestionHint(const QString& hint)
+{
+    FQuestionHint = hint;
+    lblQuestion->setToolTip(FPictureNote.isEmpty() ? hint : hint + QLatin1Char('\n') + FPictureNote);
 }
 
 QFont CachedQuestionFont()
 {
     const TSettings& s = Settings();
     QFont font(s.QuestionName);
-    font.setPointSize(qMax(1, s.QuestionSize)); // sizes below 1 are kept but shown at 1
+    font.setPointSize(ShownQuestionSize(s.QuestionSize)); // the stored size is kept; the shown one stays readable
     // Exactly one stored style name gives that style; anything else is plain.
     font.setBold(s.QuestionStyle == QLatin1String("fsBold"));
     font.setItalic(s.QuestionStyle == QLatin1String("fsItalic"));
@@ -623,13 +688,20 @@ QColor CachedQuestionColour()
 void TfrmMain::ApplyQuestionFont()
 {
     lblQuestion->setFont(CachedQuestionFont());
-    setTextColour(lblQuestion, CachedQuestionColour());
+    setQuestionColour(CachedQuestionColour());
+}
+
+void TfrmMain::setQuestionColour(const QColor& wanted)
+{
+    setTextColour(lblQuestion, ReadableQuestionColour(wanted, QuestionBackground(FSkinIndex)));
 }
 
 // ---- answering and moving -----------------------------------------------------------------------------------
 
 void TfrmMain::CheckAnswer(const QString& value)
 {
+    if (FCellText.isEmpty() || !FQuestionShown)
+        return; // no entry selected, or its question is not on screen: nothing to answer
     SaveLastTestID();
     const QChar kind = QuestionKind(FSpecialID);
     const bool multiple = kind == QLatin1Char('D');
@@ -652,18 +724,18 @@ void TfrmMain::CheckAnswer(const QString& value)
     const QString newAnswer = QLatin1Char('[') + lblUserAnswer->text() + QLatin1Char(']');
     QString newState;
     const QModelIndex cell = sgHide->currentIndex();
-    sgShow->setCells(cell.column(), cell.row(), QString::number(FIndex) + QLatin1Char('\r') + lblUserAnswer->text());
 
     const bool right = lblUserAnswer->text() == lblAnswer->text();
+    bool recorded = false; // an answer that could not be written is not shown in the grid as recorded
     QString clip;
     if (right) {
         setTextColour(lblUserAnswer, QColor(0, 128, 0));
         newState = QStringLiteral("【1】");
         setAnalysisShown(false);
         clip = AnswerSoundClip(Settings().Sound, true);
-        SetDid(FTestID, CurrentQuestionTable);
-        if (FIsAutoSetIsWrongFalse)
-            UnsetWrong(FTestID, CurrentQuestionTable);
+        recorded = SetDid(FTestID, CurrentQuestionTable);
+        if (recorded && FIsAutoSetIsWrongFalse)
+            recorded = UnsetWrong(FTestID, CurrentQuestionTable);
     } else {
         setTextColour(lblUserAnswer, QColor(255, 0, 0));
         newState = QStringLiteral("【0】");
@@ -673,14 +745,17 @@ void TfrmMain::CheckAnswer(const QString& value)
         btnShowAnswer->setText(Settings().AutoAnalysis ? QStringLiteral("隐藏分析") : QStringLiteral("显示分析"));
         clip = AnswerSoundClip(Settings().Sound, false);
         btnSetWrong->setEnabled(false);
-        RecordWrongAnswer(FTestID, CurrentQuestionTable);
+        recorded = RecordWrongAnswer(FTestID, CurrentQuestionTable);
     }
     if (FSoundPlayer)
         FSoundPlayer->Play(clip);
 
-    FCellText = ReplaceFirst(ReplaceFirst(FCellText, oldAnswer, newAnswer), oldState, newState);
-    sgHide->setCells(cell.column(), cell.row(), FCellText);
-    sgShow->viewport()->update();
+    if (recorded) {
+        sgShow->setCells(cell.column(), cell.row(), QString::number(FIndex) + QLatin1Char('\r') + lblUserAnswer->text());
+        FCellText = ReplaceFirst(ReplaceFirst(FCellText, oldAnswer, newAnswer), oldState, newState);
+        sgHide->setCells(cell.column(), cell.row(), FCellText);
+        sgShow->viewport()->update();
+    }
 
     if (right && Settings().AutoNext)
         StepTest(true);
@@ -736,7 +811,7 @@ void TfrmMain::btnShowAnswerClick()
     setAnalysisShown(btnShowAnswer->text() == QStringLiteral("显示分析"));
 }
 
-bool TfrmMain::FormKeyPress(int key, Qt::KeyboardModifiers modifiers)
+bool TfrmMain::FormKeyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -748,6 +823,8 @@ bool TfrmMain::FormKeyPress(int key, Qt::KeyboardModifiers modifiers)
         btnNextClick();
         return true;
     }
+    if (autoRepeat) // a held answer key answers once; only the arrows repeat
+        return key == Qt::Key_A || key == Qt::Key_B || key == Qt::Key_C || key == Qt::Key_D || key == Qt::Key_O;
     const bool choice = FTestType == 1 || FTestType == 2;
     switch (key) {
     case Qt::Key_A:

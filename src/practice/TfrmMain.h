@@ -78,6 +78,7 @@ public:
     int index() const { return FIndex; }
     const QString& cellText() const { return FCellText; }
     int testType() const { return FTestType; }
+    bool questionShown() const { return FQuestionShown; }
 
     // Handlers, callable directly.
     void FormShow();
@@ -89,8 +90,9 @@ public:
     void btnShowAnswerClick();
     void sgShowSelectCell(int col, int row);
     void sgHideSelectCell(int col, int row);
-    // Fixed keys: letters in either case, Left and Right. Returns whether the key was taken.
-    bool FormKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // Fixed keys: letters in either case, Left and Right. Returns whether the key was taken. A repeated key
+    // from holding it down answers nothing.
+    bool FormKeyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
     void btnReadTestClick();
     void btnReadAnalysisClick();
     void btnListenTestClick();
@@ -122,6 +124,10 @@ private:
     void layoutPicture();
     void setAnalysisShown(bool shown);
     void ApplyQuestionFont();
+    void setQuestionColour(const QColor& wanted);
+    void setQuestionHint(const QString& hint);
+    void keepShownQuestionSelected();
+    void SwitchReadingOff();
     void changeFontSize(int delta);
     void SetupVoice();
     void applySkin(int index);
@@ -188,6 +194,12 @@ private:
     int FTestType = 0;
     bool FIsAutoSetIsWrongFalse = false;
     bool FShown = false;
+    bool FQuestionShown = false; // the entry read last is the question on screen: answers may be taken
+    bool FSettingsLoaded = false;
+    int FShownIndex = 0; // the number and key of the question on screen
+    QString FShownKey;
+    QString FQuestionHint;
+    QString FPictureNote;
     int FSkinIndex = 1;
     int FMemoryCountdown = 5;
     int FDragZone = -1;

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -182,8 +183,12 @@ void TfrmMain::ReadTest(const QString& text)
 {
     const bool spoken = SpVoice && SpVoice->Speak(QString(), ISpeechVoice::SVSFPurgeBeforeSpeak) &&
                         SpVoice->Speak(text, ISpeechVoice::SVSFlagsAsync);
-    if (spoken)
-        return;
+    if (!spoken)
+        SwitchReadingOff();
+}
+
+void TfrmMain::SwitchReadingOff()
+{
     // No usable voice: reading aloud goes off for good, as if the learner had switched it off.
     Settings().IsOpenRead = false;
     WriteIniBool(kMainSection, QStringLiteral("IsOpenRead"), false);
@@ -211,16 +216,16 @@ void TfrmMain::speakShown()
 void TfrmMain::btnReadTestClick()
 {
     if (!Settings().IsOpenRead) {
-        lblQuestion->setToolTip(QStringLiteral("未开启语音功能"));
+        setQuestionHint(QStringLiteral("未开启语音功能"));
         return;
     }
     if (btnReadTest->text() == kReadOff) {
-        lblQuestion->setToolTip(QStringLiteral("单击：关闭朗读试题"));
+        setQuestionHint(QStringLiteral("单击：关闭朗读试题"));
         btnReadTest->setText(kReadOn);
         setButtonAlert(btnReadTest, true);
         speakShown();
     } else {
-        lblQuestion->setToolTip(QStringLiteral("单击：开始朗读试题"));
+        setQuestionHint(QStringLiteral("单击：开始朗读试题"));
         btnReadTest->setText(kReadOff);
         setButtonAlert(btnReadTest, false);
         if (SpVoice)
@@ -259,6 +264,7 @@ void TfrmMain::LoadSettings()
 {
     FormResize(); // the analysis lies exactly over the list
     LoadSettingsCache();
+    FSettingsLoaded = true;
     ApplyQuestionFont();
     SetupVoice();
 }
@@ -271,12 +277,8 @@ void TfrmMain::SetupVoice()
     const QList<TVoiceInfo> voices =
         SpVoice->GetVoices(QStringLiteral("Language = 804"), QStringLiteral("name=") + s.Voice);
     if (voices.isEmpty()) {
-        // Without a Chinese voice there is nothing to read with: switch reading off and carry on starting.
-        ReadTest(QString());
-        if (Settings().IsOpenRead) { // the voice spoke nothing but did not fail: still no Chinese voice
-            Settings().IsOpenRead = false;
-            WriteIniBool(kMainSection, QStringLiteral("IsOpenRead"), false);
-        }
+        // Without a Chinese voice there is nothing to read with: say so, switch reading off, carry on starting.
+        SwitchReadingOff();
         return;
     }
     SpVoice->SetVoice(voices.first());
@@ -295,7 +297,12 @@ void TfrmMain::applySkin(int index)
 {
     FSkinIndex = NormalizeSkin(index);
     mniSkin->setText(SkinCaption(FSkinIndex));
+    // The list keeps the button face of the plain look; a skin brings its own colours for it.
+    sgShow->setStyleSheet(FSkinIndex == 0 ? QStringLiteral("QTableView#sgShow { background: palette(button); }")
+                                          : QString());
     ApplySkin(FSkinIndex);
+    if (FSettingsLoaded)
+        ApplyQuestionFont(); // a new style sheet resets the learner's font and colour on screen
 }
 
 void TfrmMain::mniSkinClick()
@@ -307,26 +314,35 @@ void TfrmMain::mniSkinClick()
 void TfrmMain::QuestionFontClick()
 {
     TSettings& s = Settings();
-    const std::optional<TFontChoice> chosen = ChooseFont({CachedQuestionFont(), CachedQuestionColour()});
+    // The dialog starts on the font really in use (a stored name may stand for a substitute) and its colour.
+    QFont inUse = CachedQuestionFont();
+    inUse.setFamily(QFontInfo(inUse).family());
+    const QColor shownColour = lblQuestion->palette().color(QPalette::WindowText);
+    const std::optional<TFontChoice> chosen = ChooseFont({inUse, shownColour});
     if (!chosen)
         return;
-    s.QuestionName = chosen->font.family();
-    s.QuestionSize = chosen->font.pointSize();
+    const QFont& f = chosen->font;
+    if (f.family() == inUse.family() && f.pointSize() == inUse.pointSize() && f.bold() == inUse.bold() &&
+        f.italic() == inUse.italic() && f.underline() == inUse.underline() && f.strikeOut() == inUse.strikeOut() &&
+        chosen->colour == shownColour)
+        return; // accepted unchanged: the stored choice stays as it was
+    s.QuestionName = f.family();
+    s.QuestionSize = f.pointSize();
     s.QuestionColor = int(uint(chosen->colour.red()) | uint(chosen->colour.green()) << 8 |
                           uint(chosen->colour.blue()) << 16);
-    lblQuestion->setFont(chosen->font);
-    QPalette p = lblQuestion->palette();
-    p.setColor(QPalette::WindowText, chosen->colour);
-    lblQuestion->setPalette(p);
+    QFont shown = f;
+    shown.setPointSize(ShownQuestionSize(f.pointSize()));
+    lblQuestion->setFont(shown);
+    setQuestionColour(chosen->colour);
     // Only the first style of the chosen set is kept for the next start.
     QString style;
-    if (chosen->font.bold())
+    if (f.bold())
         style = QStringLiteral("fsBold");
-    else if (chosen->font.italic())
+    else if (f.italic())
         style = QStringLiteral("fsItalic");
-    else if (chosen->font.underline())
+    else if (f.underline())
         style = QStringLiteral("fsUnderline");
-    else if (chosen->font.strikeOut())
+    else if (f.strikeOut())
         style = QStringLiteral("fsStrikeOut");
     WriteIniString(kMainSection, QStringLiteral("QuestionName"), s.QuestionName);
     WriteIniInteger(kMainSection, QStringLiteral("QuestionSize"), s.QuestionSize);
@@ -336,9 +352,10 @@ void TfrmMain::QuestionFontClick()
 
 void TfrmMain::changeFontSize(int delta)
 {
-    Settings().QuestionSize += delta; // no bounds: the value is stored as it is
+    // Steps from the size on screen and stays readable, whatever odd value the settings file held.
+    Settings().QuestionSize = ShownQuestionSize(ShownQuestionSize(Settings().QuestionSize) + delta);
     QFont f = lblQuestion->font();
-    f.setPointSize(qMax(1, Settings().QuestionSize)); // sizes below 1 are kept but shown at 1
+    f.setPointSize(Settings().QuestionSize);
     lblQuestion->setFont(f);
     WriteIniInteger(kMainSection, QStringLiteral("QuestionSize"), Settings().QuestionSize);
 }

@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,7 +77,41 @@ UrlHandler& urlHandler()
     return h;
 }
 
+std::optional<QString> realSaveFileDialog(const TSaveFileRequest& request)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("保存"), folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+SaveFileDialogHandler& saveFileHandler()
+{
+    static SaveFileDialogHandler h = realSaveFileDialog;
+    return h;
+}
+
 } // namespace
+
+SaveFileDialogHandler SetSaveFileDialogHandler(SaveFileDialogHandler handler)
+{
+    return replaceHandler(saveFileHandler(), std::move(handler), SaveFileDialogHandler(realSaveFileDialog));
+}
+
+std::optional<QString> ChooseSaveFile(const TSaveFileRequest& request)
+{
+    std::optional<QString> path = saveFileHandler()(request);
+    if (!path || path->trimmed().isEmpty())
+        return std::nullopt;
+    if (QFileInfo(*path).suffix().isEmpty() && !request.defaultSuffix.isEmpty())
+        *path += QLatin1Char('.') + request.defaultSuffix;
+    return path;
+}
 
 FontDialogHandler SetFontDialogHandler(FontDialogHandler handler)
 {

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -37,3 +38,20 @@ OpenFileHandler SetOpenFileHandler(OpenFileHandler handler);
 QString InputBox(const QString& caption, const QString& prompt, const QString& value);
 // Asks for an existing file; empty when cancelled.
 QString ChooseOpenFile(const QString& caption, const QString& filter);
+
+// What a file-save dialog is asked: the proposed file name (without folder), the extension added when the
+// chosen name has none, and the file-type filter in Qt's form ("HTML文件 (*.html)").
+struct TSaveFileRequest
+{
+    QString proposedName;
+    QString defaultSuffix;
+    QString filter;
+};
+
+// Answers a save request with the chosen full path, or nothing when cancelled.
+using SaveFileDialogHandler = std::function<std::optional<QString>(const TSaveFileRequest& request)>;
+SaveFileDialogHandler SetSaveFileDialogHandler(SaveFileDialogHandler handler);
+
+// The file-save dialog; nothing when cancelled or when the name is empty. The default suffix is added to a
+// chosen name that has no extension.
+std::optional<QString> ChooseSaveFile(const TSaveFileRequest& request);

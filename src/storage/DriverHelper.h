@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TStringGrid;
 
 inline const QString kDatabaseFile = QStringLiteral("Data\\Data.dll");
@@ -30,8 +32,10 @@ extern bool IsSequentialPractice;
 // The question table of the list entry read last, by the practice or the exam window.
 extern QString CurrentQuestionTable;
 
-// Status updates: the only writes of answer progress. A refused table name or a failed statement is shown in
-// a message box and the result is false; callers may ignore it.
+// Status updates: the only writes of answer progress. A refused table name or id is shown in a message box
+// and the result is false. The per-answer updates (SetDid, SetWrong, UnsetWrong, IncWrongTimes,
+// RecordWrongAnswer) report a failed write once until a write succeeds again, then quietly yield false: the
+// caller must then not show the answer as recorded. The resets report every failure.
 bool IncWrongTimes(const QString& id, const QString& table);
 bool ClearWrongTimes(const QString& table);
 bool SetWrong(const QString& id, const QString& table);
@@ -39,8 +43,10 @@ bool UnsetWrong(const QString& id, const QString& table);
 bool ClearWrongBook(const QString& table);
 bool ClearDid(const QString& table);
 bool SetDid(const QString& id, const QString& table);
-// A wrong answer: marks the question wrong and counts the miss (practice and exam).
+// A wrong answer: marks the question wrong and counts the miss (practice and exam), both or neither.
 bool RecordWrongAnswer(const QString& id, const QString& table);
+// Tests: runs between the two writes of RecordWrongAnswer, inside its transaction. Empty to remove.
+void SetWrongAnswerFault(std::function<void()> fault);
 
 // Empties every cell of the first grid's extent in both grids.
 void ClearGrids(TStringGrid& first, TStringGrid& second);

@@ -1,5 +1,6 @@
 #include "IniHelper.h"
 
+#include "BaseHelper.h"
 #include "SqliteHelper.h"
 
 #include <QFile>
@@ -205,6 +206,16 @@ bool writeValue(const QString& section, const QString& key, const QString& value
     return out.commit();
 }
 
+// The first settings file of this run that could not be written; reported once, at close.
+QString gUnsavedSettings;
+
+bool noteWrite(bool written)
+{
+    if (!written && gUnsavedSettings.isEmpty())
+        gUnsavedSettings = IniFilePath;
+    return written;
+}
+
 } // namespace
 
 QString IniPathFor(const QString& fileName)
@@ -275,15 +286,29 @@ bool ReadIniBool(const QString& section, const QString& key, bool defaultValue, 
 
 bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& fileName)
 {
-    return writeValue(section, key, value, fileName);
+    return noteWrite(writeValue(section, key, value, fileName));
 }
 
 bool WriteIniInteger(const QString& section, const QString& key, int value, const QString& fileName)
 {
-    return writeValue(section, key, QString::number(value), fileName);
+    return noteWrite(writeValue(section, key, QString::number(value), fileName));
 }
 
 bool WriteIniBool(const QString& section, const QString& key, bool value, const QString& fileName)
 {
-    return writeValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), fileName);
+    return noteWrite(writeValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), fileName));
+}
+
+bool ReportUnsavedSettings()
+{
+    if (gUnsavedSettings.isEmpty())
+        return false;
+    QString shown = gUnsavedSettings;
+    if (shown.startsWith(AppFolder()))
+        shown = shown.mid(AppFolder().size());
+    gUnsavedSettings.clear();
+    ShowError(QStringLiteral("设置文件 %1 无法写入，本次运行中更改的设置没有保存：请确认 Data 文件夹和该文件"
+                             "可以写入（不是只读的）。")
+                  .arg(shown));
+    return true;
 }

@@ -23,3 +23,7 @@ bool WriteIniBool(const QString& section, const QString& key, bool value, const 
 
 // Decimal or "0x" hexadecimal text as an integer; false for anything else.
 bool ParseIniInteger(const QString& text, int& value);
+
+// Tells the user, once, that a settings write of this run failed (called when the program closes); true when
+// there was something to tell. Settings writes themselves never report.
+bool ReportUnsavedSettings();

@@ -12,15 +12,16 @@ namespace engine {
 
 constexpr int SQLITE_OK = 0;
 constexpr int SQLITE_BUSY = 5;
+constexpr int SQLITE_LOCKED = 6;
+constexpr int SQLITE_READONLY = 8;
+constexpr int SQLITE_CORRUPT = 11;
+constexpr int SQLITE_CANTOPEN = 14;
+constexpr int SQLITE_NOTADB = 26;
 constexpr int SQLITE_ROW = 100;
 constexpr int SQLITE_DONE = 101;
 constexpr int SQLITE_NULL = 5;
 constexpr int SQLITE_OPEN_READWRITE = 0x00000002;
 constexpr int SQLITE_OPEN_CREATE = 0x00000004;
-constexpr int SQLITE_OPEN_NOMUTEX = 0x00008000;
-constexpr int SQLITE_CONFIG_MULTITHREAD = 2;
-constexpr int SQLITE_CONFIG_MALLOC = 4;
-constexpr int SQLITE_CONFIG_MEMSTATUS = 9;
 using Destructor = void (*)(void*);
 inline Destructor const SQLITE_TRANSIENT = reinterpret_cast<Destructor>(-1);
 
@@ -46,9 +47,9 @@ struct Api
     int (*exec)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**) = nullptr;
     void (*free)(void*) = nullptr;
     int (*busy_timeout)(sqlite3*, int) = nullptr;
+    int (*busy_handler)(sqlite3*, int (*)(void*, int), void*) = nullptr;
     int (*changes)(sqlite3*) = nullptr;
     const char* (*libversion)() = nullptr;
-    int (*config)(int, ...) = nullptr;
     // Optional: left null when the library lacks them.
     int (*table_column_metadata)(sqlite3*, const char*, const char*, const char*, const char**, const char**, int*,
                                  int*, int*) = nullptr;
@@ -69,20 +70,10 @@ public:
     explicit MissingEntryPoint(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
-// While one exists on a thread, the engine's allocations on that thread come from a page kept for key
-// material: the cipher locks such blocks into memory one by one, and on a shared page most of those locks
-// cost nothing. Wraps the call that applies a key.
-class KeyMaterialScope
-{
-public:
-    KeyMaterialScope();
-    ~KeyMaterialScope();
-    KeyMaterialScope(const KeyMaterialScope&) = delete;
-    KeyMaterialScope& operator=(const KeyMaterialScope&) = delete;
-};
-
-// The file system layer to open databases with (sqlite3_open_v2's last argument); null for the default.
-const char* fileSystemName();
+// The cipher version the loaded engine reports ("3.4.1", "4.6.1 community"); empty without one.
+const QString& cipherVersion();
+// Why the loaded engine cannot serve the keyed bank (Chinese, for the user); empty when it can.
+const QString& refusal();
 
 // Forgets the loaded library so that a test can load another one.
 void unloadForTests();

@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPasswordDigestor>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 
 using namespace engine;
 
@@ -26,48 +30,31 @@ QString& keyCacheValue()
     return key;
 }
 
-// Derived page keys by passphrase and file salt, so the costly derivation runs once per file and run.
+// Derived page keys by passphrase and file salt: the costly derivation runs once per file and run.
 std::map<QByteArray, QByteArray>& rawKeyCache()
 {
     static std::map<QByteArray, QByteArray> cache;
     return cache;
 }
 
-// The key form last handed out per file, valid while the file is the same one, unchanged: a status call
-// is cheaper on every open than reading the salt again.
-struct FileKey
-{
-    QByteArray passphrase;
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    timespec changed;
-    QByteArray form;
-};
-
-std::map<QByteArray, FileKey>& fileKeyCache()
-{
-    static std::map<QByteArray, FileKey> cache;
-    return cache;
-}
-
-bool sameTime(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// SQLCipher 3 derives its page key with PBKDF2-HMAC-SHA1, 64000 rounds, from the passphrase and the
-// file's 16-byte salt. Handing the engine that key directly skips the derivation on every open while the
-// file stays readable with the passphrase.
-QByteArray keyFromSalt(const QString& fullPath, const QByteArray& pass)
+// The first 16 bytes of the file: SQLCipher's salt, different for every file the engine creates.
+QByteArray fileSalt(const QString& fullPath)
 {
     QFile file(fullPath);
     if (!file.open(QIODevice::ReadOnly))
-        return pass;
-    const QByteArray salt = file.read(16);
+        return QByteArray();
+    return file.read(16);
+}
+
+// SQLCipher 3 derives its page key with PBKDF2-HMAC-SHA1, 64000 rounds, from the passphrase and the file's
+// salt. Handing the engine that key directly keeps the file readable with the passphrase (the sqlcipher
+// shell opens it) while the derivation runs once per file instead of once per open.
+QByteArray keyFor(const QString& fullPath, const QString& passphrase)
+{
+    const QByteArray pass = passphrase.toLatin1();
+    const QByteArray salt = fileSalt(fullPath);
     if (salt.size() < 16 || salt.startsWith("SQLite format 3"))
-        return pass; // a new or unencrypted file: let the engine work from the passphrase
+        return pass; // a new or unencrypted file: the engine works from the passphrase
     const QByteArray id = pass + '\0' + salt;
     auto& cache = rawKeyCache();
     auto found = cache.find(id);
@@ -79,25 +66,36 @@ QByteArray keyFromSalt(const QString& fullPath, const QByteArray& pass)
     return form;
 }
 
-QByteArray keyFor(const QString& fullPath, const QString& passphrase)
+// The name a message shows for a database file: relative to the application folder when inside it.
+QString shownName(const QString& fullPath)
 {
-    const QByteArray pass = passphrase.toLatin1();
-    const QByteArray name = QFile::encodeName(fullPath);
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0)
-        return pass; // the engine creates the file
-    auto& cache = fileKeyCache();
-    auto found = cache.find(name);
-    if (found != cache.end()) {
-        const FileKey& k = found->second;
-        if (k.passphrase == pass && k.device == st.st_dev && k.inode == st.st_ino && k.size == st.st_size &&
-            sameTime(k.modified, st.st_mtim) && sameTime(k.changed, st.st_ctim))
-            return k.form;
-    }
-    const QByteArray form = keyFromSalt(fullPath, pass);
-    cache[name] = FileKey{pass, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, form};
-    return form;
+    const QString folder = AppFolder();
+    return fullPath.startsWith(folder) ? fullPath.mid(folder.size()) : fullPath;
 }
+
+// The busy timeout: up to 5 s of short waits. The engine's own timeout sleeps whole seconds when it was
+// built without usleep (Debian's SQLCipher 3 is), and a second copy of the program answering steadily
+// takes the lock again within every such second: the waiting side failed after five tries.
+constexpr int kBusyTimeoutMs = 5000;
+
+int waitWhileBusy(void*, int count)
+{
+    static const int delays[] = {1, 2, 5, 10, 15, 20};
+    constexpr int kSteps = int(sizeof(delays) / sizeof(delays[0]));
+    int waited = 0;
+    for (int i = 0; i < count && i < kSteps; ++i)
+        waited += delays[i];
+    if (count > kSteps)
+        waited += (count - kSteps) * 25;
+    if (waited >= kBusyTimeoutMs)
+        return 0;
+    const int delay = count < kSteps ? delays[count] : 25;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(delay, kBusyTimeoutMs - waited)));
+    return 1;
+}
+
+int gOpenCount = 0;
+bool gReopenEveryStatement = false;
 
 } // namespace
 
@@ -170,22 +168,54 @@ QString DatabaseKey()
 
 void ResetDatabaseKeyCache()
 {
+    CloseDatabases();
     keyCacheValue().clear();
     rawKeyCache().clear();
-    fileKeyCache().clear();
+}
+
+QString ExplainDatabaseError(int code, const QString& file, const QString& fullPath)
+{
+    switch (code) {
+    case SQLITE_CANTOPEN:
+        if (!QFileInfo::exists(fullPath))
+            return QStringLiteral("找不到题库文件 %1：请把题库文件放回程序的 Data 文件夹（可从备份恢复或重新安装本软件）"
+                                  "后再试。")
+                .arg(file);
+        return QStringLiteral("无法打开或写入题库文件 %1：请确认 Data 文件夹和题库文件都可以读写（不是只读的）。")
+            .arg(file);
+    case SQLITE_NOTADB:
+        return QStringLiteral("题库文件 %1 用当前密钥打不开，或者它不是本软件的题库：请检查 Config.ini 中的 "
+                              "DatabaseKey，或用备份的题库替换它。")
+            .arg(file);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("题库文件 %1 已损坏：请用备份的题库替换它，或重新安装本软件。").arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("题库文件 %1 正被另一个程序占用：请稍候再试，或关闭正在使用题库的其他程序。").arg(file);
+    case SQLITE_READONLY:
+        return QStringLiteral("题库文件 %1 是只读的，答题记录写不进去：请取消 Data 文件夹或题库文件的只读属性，"
+                              "或把本软件放到可以写入的文件夹。")
+            .arg(file);
+    default:
+        return QString();
+    }
 }
 
 // ---- TSqliteDatabase ----------------------------------------------------------------------------------------
 
-TSqliteDatabase::TSqliteDatabase(const QString& fullPath, const QString& key)
+TSqliteDatabase::TSqliteDatabase(const QString& fullPath, const QString& key, OpenMode mode)
 {
     const Api& a = api();
     if (!isLoaded())
         throw SqliteError(QStringLiteral("Failed to open database \"%1\" : %2")
                               .arg(fullPath, QStringLiteral("数据库引擎未加载（Data/vossa.dll）")));
+    if (!key.isEmpty() && !a.key)
+        throw SqliteError(QStringLiteral("Loaded SQLite library does not support database encryption"));
+    if (!key.isEmpty() && !refusal().isEmpty())
+        throw SqliteError(refusal());
     const QByteArray name = fullPath.toUtf8();
-    const int rc = a.open_v2(name.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             fileSystemName());
+    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = a.open_v2(name.constData(), &FDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString text;
         if (FDb) {
@@ -195,21 +225,14 @@ TSqliteDatabase::TSqliteDatabase(const QString& fullPath, const QString& key)
         } else {
             text = QStringLiteral("Failed to open database \"%1\" : unknown error").arg(fullPath);
         }
-        throw SqliteError(text);
+        const QString why = ExplainDatabaseError(rc, shownName(fullPath), fullPath);
+        throw SqliteError(why.isEmpty() ? text : why + QLatin1Char('\r') + text);
     }
+    ++gOpenCount;
+    FPath = fullPath;
     if (!key.isEmpty()) {
-        if (!a.key) {
-            a.close(FDb);
-            FDb = nullptr;
-            throw SqliteError(QStringLiteral("Loaded SQLite library does not support database encryption"));
-        }
         const QByteArray bytes = keyFor(fullPath, key);
-        int rc = SQLITE_OK;
-        {
-            KeyMaterialScope keyMaterial;
-            rc = a.key(FDb, bytes.constData(), bytes.size());
-        }
-        if (rc != SQLITE_OK) {
+        if (a.key(FDb, bytes.constData(), bytes.size()) != SQLITE_OK) {
             try {
                 raiseError(QStringLiteral("Cannot encrypt database"), QString());
             } catch (...) {
@@ -218,11 +241,12 @@ TSqliteDatabase::TSqliteDatabase(const QString& fullPath, const QString& key)
                 throw;
             }
         }
+        // Our files are SQLCipher 3 files. SQLCipher 4 reads and writes them only with its version-3
+        // settings, which must follow the key before the first page is read; SQLCipher 3 ignores the pragma.
+        a.exec(FDb, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
     }
-    // The engine reads the schema in a transaction of its own and then starts another for the statement,
-    // locking, checking for journals and rereading the header again. Keeping the lock until the close,
-    // which follows at once, saves that; nothing else changes for other users of the file.
-    a.exec(FDb, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    // Another copy of the program, or a shell, may hold the file for a moment: wait for it, not fail.
+    a.busy_handler(FDb, waitWhileBusy, nullptr);
 }
 
 TSqliteDatabase::~TSqliteDatabase()
@@ -237,10 +261,12 @@ void TSqliteDatabase::raiseError(const QString& text, const QString& sql) const
     const int code = a.errcode(FDb);
     if (code == SQLITE_OK)
         throw SqliteError(text);
-    throw SqliteError(QStringLiteral("%1.\rError [%2]: %3.\r\"%4\": %5")
-                          .arg(text)
-                          .arg(code)
-                          .arg(SQLiteErrorStr(code), sql, QString::fromUtf8(a.errmsg(FDb))));
+    const QString wrapper = QStringLiteral("%1.\rError [%2]: %3.\r\"%4\": %5")
+                                .arg(text)
+                                .arg(code)
+                                .arg(SQLiteErrorStr(code), sql, QString::fromUtf8(a.errmsg(FDb)));
+    const QString why = ExplainDatabaseError(code, shownName(FPath), FPath);
+    throw SqliteError(why.isEmpty() ? wrapper : why + QLatin1Char('\r') + wrapper);
 }
 
 void TSqliteDatabase::execScript(const QString& sql)
@@ -267,38 +293,52 @@ struct StatementGuard
     }
 };
 
-} // namespace
-
-void TSqliteDatabase::execOnce(const QString& sql, const QVariantList& params)
+// Binds the parameters in order: null, blob, integer or text.
+void bindAll(const TSqliteDatabase& db, sqlite3_stmt* stmt, const QString& sql, const QVariantList& params)
 {
     const Api& a = api();
-    const QByteArray text = sql.toUtf8();
-    StatementGuard g;
-    if (a.prepare_v2(FDb, text.constData(), text.size(), &g.stmt, nullptr) != SQLITE_OK)
-        raiseError(QStringLiteral("Error executing SQL"), sql);
-    if (!g.stmt)
-        raiseError(QStringLiteral("Could not prepare SQL statement"), sql);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& p = params[i];
         int rc = SQLITE_OK;
         if (p.isNull()) {
-            rc = a.bind_null(g.stmt, i + 1);
+            rc = a.bind_null(stmt, i + 1);
         } else if (p.typeId() == QMetaType::QByteArray) {
             const QByteArray bytes = p.toByteArray();
-            rc = a.bind_blob(g.stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            rc = a.bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         } else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong) {
-            rc = a.bind_int64(g.stmt, i + 1, p.toLongLong());
+            rc = a.bind_int64(stmt, i + 1, p.toLongLong());
         } else {
             const QByteArray text = p.toString().toUtf8();
-            rc = a.bind_text(g.stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            rc = a.bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
-            raiseError(QStringLiteral("Error executing SQL"), sql);
+            db.raiseError(QStringLiteral("Error executing SQL"), sql);
     }
-    if (a.step(g.stmt) != SQLITE_DONE) {
-        a.reset(g.stmt);
-        raiseError(QStringLiteral("Error executing SQL statement"), sql);
+}
+
+// Steps a prepared statement once; it must finish without a row. Leaves it reset either way.
+void stepOnce(const TSqliteDatabase& db, sqlite3_stmt* stmt, const QString& sql)
+{
+    const Api& a = api();
+    if (a.step(stmt) != SQLITE_DONE) {
+        a.reset(stmt);
+        db.raiseError(QStringLiteral("Error executing SQL statement"), sql);
     }
+    a.reset(stmt);
+}
+
+} // namespace
+
+void TSqliteDatabase::execOnce(const QString& sql, const QVariantList& params)
+{
+    const QByteArray text = sql.toUtf8();
+    StatementGuard g;
+    if (api().prepare_v2(FDb, text.constData(), text.size(), &g.stmt, nullptr) != SQLITE_OK)
+        raiseError(QStringLiteral("Error executing SQL"), sql);
+    if (!g.stmt)
+        raiseError(QStringLiteral("Could not prepare SQL statement"), sql);
+    bindAll(*this, g.stmt, sql, params);
+    stepOnce(*this, g.stmt, sql);
 }
 
 // ---- TResultTable -------------------------------------------------------------------------------------------
@@ -325,18 +365,179 @@ QString TResultTable::fieldAsString(const QString& column) const
     return FRows[size_t(FRow)][found.value()];
 }
 
+// ---- the kept connections ---------------------------------------------------------------------------------
+
+namespace {
+
+// What tells one file from another at a path, and a changed file from an unchanged one.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool sameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
+    bool unchanged(const FileIdentity& o) const
+    {
+        return sameFile(o) && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+bool identityOf(const QByteArray& name, FileIdentity& out)
+{
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    out = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return true;
+}
+
+// Prepared statements kept per connection, by text. Statements carry their ids pasted in, so the cache is
+// bounded: the least recently used one goes when it is full.
+constexpr int kCachedStatements = 64;
+
+// One database file's connection for the run.
+class TKeptConnection
+{
+public:
+    TKeptConnection(const QString& fullPath, const QByteArray& name)
+        : FName(name), FDb(fullPath, DatabaseKey(), TSqliteDatabase::OpenMode::Existing)
+    {
+        identityOf(FName, FIdentity);
+        FSalt = fileSalt(fullPath);
+    }
+    ~TKeptConnection()
+    {
+        for (const Cached& c : FStatements)
+            api().finalize(c.stmt);
+    }
+    TKeptConnection(const TKeptConnection&) = delete;
+    TKeptConnection& operator=(const TKeptConnection&) = delete;
+
+    TSqliteDatabase& db() { return FDb; }
+
+    // Whether this connection still reads the file now at its path. Another copy of the program writing
+    // changes size and time but not the file, and the engine sees such changes itself; a file copied over
+    // this one in place brings another salt and with it another key.
+    bool stillServes(const FileIdentity& now)
+    {
+        if (FIdentity.unchanged(now))
+            return true;
+        if (!FIdentity.sameFile(now) || fileSalt(FDb.path()) != FSalt)
+            return false;
+        FIdentity = now;
+        return true;
+    }
+
+    // After our own writes: the file's new size and time are ours, not a sign of another file.
+    void noteOwnWrite() { identityOf(FName, FIdentity); }
+
+    // The prepared statement for the text (null for an empty text). Throws SqliteError.
+    sqlite3_stmt* prepared(const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        auto found = FStatements.find(text);
+        if (found != FStatements.end()) {
+            found->used = ++FClock;
+            return found->stmt;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (api().prepare_v2(FDb.handle(), text.constData(), text.size(), &stmt, nullptr) != SQLITE_OK)
+            FDb.raiseError(QStringLiteral("Error executing SQL"), sql);
+        if (!stmt)
+            FDb.raiseError(QStringLiteral("Could not prepare SQL statement"), sql);
+        if (FStatements.size() >= kCachedStatements)
+            evictOldest();
+        FStatements.insert(text, Cached{stmt, ++FClock});
+        return stmt;
+    }
+
+private:
+    struct Cached
+    {
+        sqlite3_stmt* stmt;
+        quint64 used;
+    };
+
+    void evictOldest()
+    {
+        auto oldest = FStatements.begin();
+        for (auto it = FStatements.begin(); it != FStatements.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        api().finalize(oldest->stmt);
+        FStatements.erase(oldest);
+    }
+
+    QByteArray FName;
+    TSqliteDatabase FDb;
+    FileIdentity FIdentity;
+    QByteArray FSalt;
+    QHash<QByteArray, Cached> FStatements;
+    quint64 FClock = 0;
+};
+
+std::map<QString, std::unique_ptr<TKeptConnection>>& connections()
+{
+    static std::map<QString, std::unique_ptr<TKeptConnection>> kept;
+    return kept;
+}
+
+// The connection for a database file, reopened when the file at the path is another one or gone.
+TKeptConnection& connectionFor(const QString& databaseFile)
+{
+    const QString fullPath = GetAppFilePath(databaseFile);
+    const QByteArray name = QFile::encodeName(fullPath);
+    std::unique_ptr<TKeptConnection>& kept = connections()[fullPath];
+    FileIdentity now;
+    const bool exists = identityOf(name, now);
+    if (kept && (!exists || gReopenEveryStatement || !kept->stillServes(now)))
+        kept.reset();
+    if (!kept)
+        kept = std::make_unique<TKeptConnection>(fullPath, name);
+    return *kept;
+}
+
+// Leaves a cached statement reset on every path out of a scope, so that no lock outlives the call.
+struct ResetGuard
+{
+    sqlite3_stmt* stmt = nullptr;
+    ~ResetGuard()
+    {
+        if (stmt)
+            api().reset(stmt);
+    }
+};
+
+} // namespace
+
+void CloseDatabases()
+{
+    connections().clear();
+}
+
+void SetReopenEveryStatement(bool on)
+{
+    if (gReopenEveryStatement == on)
+        return;
+    gReopenEveryStatement = on;
+    CloseDatabases();
+}
+
+int DatabaseOpenCount()
+{
+    return gOpenCount;
+}
+
 // ---- the routines -------------------------------------------------------------------------------------------
 
 std::unique_ptr<TResultTable> QueryTable(const QString& sql, const QString& databaseFile)
 {
     const Api& a = api();
-    TSqliteDatabase db(GetAppFilePath(databaseFile), DatabaseKey());
-    const QByteArray text = sql.toUtf8();
-    StatementGuard g;
-    if (a.prepare_v2(db.handle(), text.constData(), text.size(), &g.stmt, nullptr) != SQLITE_OK)
-        db.raiseError(QStringLiteral("Error executing SQL"), sql);
-    if (!g.stmt)
-        db.raiseError(QStringLiteral("Could not prepare SQL statement"), sql);
+    TKeptConnection& kept = connectionFor(databaseFile);
+    ResetGuard g{kept.prepared(sql)};
 
     QStringList columns;
     const int count = a.column_count(g.stmt);
@@ -358,10 +559,12 @@ std::unique_ptr<TResultTable> QueryTable(const QString& sql, const QString& data
             }
             rows.push_back(std::move(row));
         } else if (rc == SQLITE_BUSY) {
-            throw SqliteError(QStringLiteral("Could not prepare SQL statement"));
+            const QString& path = kept.db().path();
+            throw SqliteError(ExplainDatabaseError(SQLITE_BUSY, shownName(path), path) +
+                              QStringLiteral("\rCould not prepare SQL statement"));
         } else {
             a.reset(g.stmt);
-            db.raiseError(QStringLiteral("Could not retrieve data"), sql);
+            kept.db().raiseError(QStringLiteral("Could not retrieve data"), sql);
         }
     }
     return std::make_unique<TResultTable>(std::move(columns), std::move(rows));
@@ -369,12 +572,26 @@ std::unique_ptr<TResultTable> QueryTable(const QString& sql, const QString& data
 
 namespace {
 
+// One statement on the kept connection; statements with parameters are not cached (a picture's bytes
+// would stay bound to the cached copy).
+void runKept(TKeptConnection& kept, const QString& sql, const QVariantList& params = {})
+{
+    if (params.isEmpty()) {
+        ResetGuard g{kept.prepared(sql)};
+        stepOnce(kept.db(), g.stmt, sql);
+    } else {
+        kept.db().execOnce(sql, params);
+    }
+    kept.noteOwnWrite();
+}
+
 bool runOnce(const QString& sql, const QString& databaseFile, const QVariantList& params)
 {
-    TSqliteDatabase db(GetAppFilePath(databaseFile), DatabaseKey()); // an open failure travels up
+    TKeptConnection& kept = connectionFor(databaseFile); // an open failure travels up
     try {
-        db.execOnce(sql, params);
+        runKept(kept, sql, params);
     } catch (const SqliteError& e) {
+        kept.noteOwnWrite();
         ShowPlainMessage(e.message());
         return false;
     }
@@ -406,4 +623,29 @@ bool ExecDelete(const QString& sql, const QString& databaseFile)
 bool ExecBlobWrite(const QString& sql, const QString& databaseFile, const QByteArray& bytes)
 {
     return runOnce(sql, databaseFile, {QVariant(bytes)});
+}
+
+void ExecTogether(const QStringList& statements, const QString& databaseFile,
+                  const std::function<void(int done)>& between)
+{
+    if (statements.size() == 1 && !between) {
+        runKept(connectionFor(databaseFile), statements.first());
+        return;
+    }
+    TKeptConnection& kept = connectionFor(databaseFile);
+    // IMMEDIATE takes the write lock at once (waiting as long as the busy timeout allows), so two copies of
+    // the program never both hold a read lock and wait for each other to give it up.
+    runKept(kept, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (int i = 0; i < statements.size(); ++i) {
+            if (i > 0 && between)
+                between(i);
+            runKept(kept, statements[i]);
+        }
+        runKept(kept, QStringLiteral("COMMIT"));
+    } catch (...) {
+        api().exec(kept.db().handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        kept.noteOwnWrite();
+        throw;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Database access: every call opens the keyed file, runs one statement and closes it again.
+// Database access. Each database file has one kept, keyed connection for the run, with its prepared
+// statements cached by text; the file's identity is checked before every statement and a replaced file is
+// opened afresh. Every statement still commits on its own unless it is part of ExecTogether.
 
 #include <QByteArray>
 #include <QHash>
@@ -7,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -72,6 +75,19 @@ bool ExecDelete(const QString& sql, const QString& databaseFile);
 // Runs a statement with one blob parameter (?), as ExecStatement.
 bool ExecBlobWrite(const QString& sql, const QString& databaseFile, const QByteArray& bytes);
 
+// Runs the statements in order as one transaction: either all of them take effect or none. `between`, when
+// given, runs after each statement but the last, inside the transaction (a seam for tests); an exception from
+// it rolls everything back. Shows nothing: throws SqliteError (after rolling back) on any failure.
+void ExecTogether(const QStringList& statements, const QString& databaseFile,
+                  const std::function<void(int done)>& between = {});
+
+// Closes every kept connection (tests, tools that replace files).
+void CloseDatabases();
+// Opens the file for every statement and closes it again, as the program once did (benchmarks only).
+void SetReopenEveryStatement(bool on);
+// How many times a database file has been opened and keyed in this run.
+int DatabaseOpenCount();
+
 // The 8-character database key, read from the settings file (never written, never shown).
 QString DatabaseKey();
 
@@ -79,8 +95,12 @@ QString DatabaseKey();
 class TSqliteDatabase
 {
 public:
-    // Opens (creating the file when absent, as the engine does) and applies the key. Throws SqliteError.
-    TSqliteDatabase(const QString& fullPath, const QString& key);
+    enum class OpenMode {
+        Create,  // a bank being built: the file is made when absent
+        Existing // the program's own use: a missing bank is an error, never an empty new file
+    };
+    // Opens the file and applies the key. Throws SqliteError (with a Chinese explanation where one helps).
+    TSqliteDatabase(const QString& fullPath, const QString& key, OpenMode mode = OpenMode::Create);
     ~TSqliteDatabase();
     TSqliteDatabase(const TSqliteDatabase&) = delete;
     TSqliteDatabase& operator=(const TSqliteDatabase&) = delete;
@@ -94,9 +114,16 @@ public:
     // it must finish without a row. Throws SqliteError.
     void execOnce(const QString& sql, const QVariantList& params = {});
 
+    const QString& path() const { return FPath; }
+
 private:
     sqlite3* FDb = nullptr;
+    QString FPath;
 };
 
-// Clears the derived-key cache (tests that switch keys or folders).
+// Clears the derived-key cache and closes the kept connections (tests that switch keys or folders).
 void ResetDatabaseKeyCache();
+
+// The Chinese sentence that explains an engine result code to the user and says what to do, or empty when
+// the code needs none. `file` is the name shown (Data/Data.dll), `fullPath` where it lies.
+QString ExplainDatabaseError(int code, const QString& file, const QString& fullPath);

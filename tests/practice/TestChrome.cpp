@@ -2,6 +2,7 @@
 #include "Chrome.h"
 #include "Dialogs.h"
 #include "EspeakVoice.h"
+#include "QuestionList.h"
 #include "IniHelper.h"
 #include "Settings.h"
 #include "SpeechFakes.h"
@@ -13,6 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -170,15 +176,18 @@ TEST_F(Chrome, FailingVoiceSwitchesReadingOffForGood)
 
 TEST_F(Chrome, NoChineseVoiceAtStartSwitchesReadingOffAndStartUpGoesOn)
 {
-    voice.voices.clear();
-    voice.fail = true;
+    voice.voices.clear(); // the engine works, it only has no Mandarin voice
     QFile::remove(DesktopShortcutPath());
     start();
     EXPECT_FALSE(Settings().IsOpenRead);
     EXPECT_EQ(setting("IsOpenRead"), "0");
-    ASSERT_FALSE(boxes.boxes.isEmpty());
+    ASSERT_EQ(boxes.boxes.size(), 1); // said once
     EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("1.您还没有安装语音库")));
     EXPECT_TRUE(QFile::exists(DesktopShortcutPath()));
+    window = std::make_unique<TfrmMain>(); // switched off and saved: the next start says nothing
+    window->setVoice(&voice);
+    window->show();
+    EXPECT_EQ(boxes.boxes.size(), 1);
 }
 
 TEST_F(Chrome, DesktopLauncherDescribesTheProgram)
@@ -290,7 +299,9 @@ TEST_F(Chrome, QuestionFontKeepsOnlyTheFirstStyleAcrossARestart)
     chosen.setBold(true);
     chosen.setItalic(true);
     const FontDialogHandler previous = SetFontDialogHandler([&](const TFontChoice& initial) {
-        EXPECT_EQ(initial.font.family(), QStringLiteral("宋体"));
+        // The font really drawn, not the stored name that stands for it.
+        EXPECT_EQ(initial.font.family(), QFontInfo(QFont(QStringLiteral("宋体"))).family());
+        EXPECT_TRUE(QFontDatabase::hasFamily(initial.font.family()));
         EXPECT_EQ(initial.font.pointSize(), 18);
         EXPECT_EQ(initial.colour, QColor(0, 0, 255));
         return std::optional<TFontChoice>(TFontChoice{chosen, QColor(0x12, 0x34, 0x56)});
@@ -313,13 +324,219 @@ TEST_F(Chrome, QuestionFontKeepsOnlyTheFirstStyleAcrossARestart)
     EXPECT_FALSE(question->font().italic());
     EXPECT_EQ(question->palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56));
 
-    // The size buttons have no bounds; the value is written as it is.
-    Settings().QuestionSize = 1;
+    // The size buttons step from the size on screen and stay within 8 to 96.
+    Settings().QuestionSize = 9;
     get("btnFontSizeReduce")->click();
-    EXPECT_EQ(setting("QuestionSize"), "0");
+    get("btnFontSizeReduce")->click();
+    EXPECT_EQ(setting("QuestionSize"), "8");
     get("btnFontSizeAdd")->click();
     get("btnFontSizeAdd")->click();
-    EXPECT_EQ(setting("QuestionSize"), "2");
+    EXPECT_EQ(setting("QuestionSize"), "10");
+    EXPECT_EQ(question->font().pointSize(), 10);
+}
+
+TEST_F(Chrome, FontDialogAcceptedUnchangedWritesNothing)
+{
+    start({"QuestionSize=500", "QuestionColor=-1"});
+    TFontChoice offered;
+    const FontDialogHandler previous = SetFontDialogHandler([&](const TFontChoice& initial) {
+        offered = initial;
+        return std::optional<TFontChoice>(initial);
+    });
+    action("mniN5")->trigger();
+    SetFontDialogHandler(previous);
+    EXPECT_EQ(offered.font.pointSize(), 96);
+    EXPECT_EQ(offered.colour, QColor(Qt::blue));
+    for (const char* key : {"QuestionName", "QuestionStyle"})
+        EXPECT_EQ(setting(key), "(none)") << key;
+    EXPECT_EQ(setting("QuestionSize"), "500");
+    EXPECT_EQ(setting("QuestionColor"), "-1");
+}
+
+TEST_F(Chrome, OddQuestionSizesAndColoursStayReadable)
+{
+    struct Case
+    {
+        const char* size;
+        const char* colour;
+        int shownSize;
+        QColor shownColour;
+    };
+    const Case cases[] = {
+        {"0", "-1", 8, QColor(Qt::blue)},                  // white on the light question area
+        {"500", "16777215", 96, QColor(Qt::blue)},         // white, stored as 0x00FFFFFF
+        {"2147483647", "65535", 96, QColor(Qt::blue)},     // yellow
+        {"20", "5649426", 20, QColor(0x12, 0x34, 0x56)},   // a dark blue-grey is kept
+    };
+    for (const Case& c : cases) {
+        start({QStringLiteral("QuestionSize=") + c.size, QStringLiteral("QuestionColor=") + c.colour});
+        auto* question = get<QLabel>("lblQuestion");
+        EXPECT_EQ(question->font().pointSize(), c.shownSize) << c.size;
+        EXPECT_EQ(question->palette().color(QPalette::WindowText), c.shownColour) << c.colour;
+        EXPECT_GE(ContrastRatio(question->palette().color(QPalette::WindowText), QuestionBackground(1)), 4.5);
+        EXPECT_EQ(setting("QuestionSize"), c.size); // the stored value stays as it was
+        EXPECT_EQ(setting("QuestionColor"), c.colour);
+    }
+    start({"QuestionSize=2147483647"});
+    get("btnFontSizeAdd")->click(); // no overflow: the size stays at the top of the range
+    EXPECT_EQ(get<QLabel>("lblQuestion")->font().pointSize(), 96);
+    EXPECT_EQ(setting("QuestionSize"), "96");
+}
+
+TEST_F(Chrome, SkinChangeKeepsTheLearnersFontAndColour)
+{
+    start({"QuestionName=Noto Sans CJK SC", "QuestionSize=26", "QuestionColor=5649426", "QuestionStyle=fsItalic"});
+    auto* question = get<QLabel>("lblQuestion");
+    for (int i = 0; i < 6; ++i) {
+        action("mniSkin")->trigger();
+        EXPECT_EQ(question->font().family(), QStringLiteral("Noto Sans CJK SC")) << window->skinIndex();
+        EXPECT_EQ(question->font().pointSize(), 26) << window->skinIndex();
+        EXPECT_TRUE(question->font().italic()) << window->skinIndex();
+        // What is painted: the label's own colour wins over every skin's colour for labels.
+        question->ensurePolished();
+        QImage image(question->size(), QImage::Format_RGB32);
+        question->render(&image);
+        bool found = false;
+        for (int y = 0; y < image.height() && !found; ++y)
+            for (int x = 0; x < image.width() && !found; ++x)
+                found = QColor(image.pixel(x, y)) == QColor(0x12, 0x34, 0x56);
+        EXPECT_TRUE(found) << window->skinIndex();
+    }
+}
+
+TEST_F(Chrome, OnlyALeftClickOnTheQuestionTogglesReading)
+{
+    start({"IsOpenRead=1"});
+    auto* question = get<QLabel>("lblQuestion");
+    QTest::mouseClick(question, Qt::RightButton);
+    QTest::mouseClick(question, Qt::MiddleButton);
+    EXPECT_EQ(get("btnReadTest")->text(), QStringLiteral("开始朗读试题"));
+    EXPECT_TRUE(voice.spoken.isEmpty());
+    QTest::mouseClick(question, Qt::LeftButton);
+    EXPECT_EQ(get("btnReadTest")->text(), QStringLiteral("关闭朗读试题"));
+}
+
+TEST_F(Chrome, ListenModeSpeaksTheShownQuestionsOwnAnswer)
+{
+    start({"IsOpenRead=1"});
+    get("btnReadTest")->click();
+    get("btnListenTest")->click();
+    voice.done = true;
+    window->tmrListenTestTimer(); // question 2: single choice, answer B
+    ASSERT_FALSE(voice.spoken.isEmpty());
+    EXPECT_TRUE(voice.spoken.last().startsWith(QStringLiteral("2、")));
+    EXPECT_TRUE(voice.spoken.last().endsWith(QStringLiteral("、正确答案：B"))) << voice.spoken.last().toStdString();
+    voice.done = true;
+    window->tmrListenTestTimer(); // question 3: 错
+    EXPECT_TRUE(voice.spoken.last().endsWith(QStringLiteral("、正确答案：错")));
+}
+
+TEST(Skins, TextReadsAtAContrastOfAtLeastFourAndAHalfInEverySkin)
+{
+    // Pairs of (selector, property) for the text and for what it is drawn on.
+    struct Pair
+    {
+        const char* what;
+        const char* fg;
+        const char* fgProperty;
+        const char* bg;
+    };
+    const Pair pairs[] = {
+        {"menu bar", "QMenuBar", "color", "QMenuBar"},
+        {"menu bar, highlighted", "QMenuBar::item:selected", "color", "QMenuBar::item:selected"},
+        {"menu", "QMenu", "color", "QMenu"},
+        {"menu, highlighted", "QMenu::item:selected", "color", "QMenu::item:selected"},
+        {"list cells", "QTableView#sgShow", "color", "QTableView#sgShow"},
+        {"list, selected cell", "QTableView#sgShow", "selection-color", "QTableView#sgShow/selection"},
+        {"other lists", "QAbstractItemView", "color", "QAbstractItemView"},
+        {"other lists, selected", "QAbstractItemView", "selection-color", "QAbstractItemView/selection"},
+        {"list headers", "QHeaderView::section", "color", "QHeaderView::section"},
+        {"button", "QPushButton", "color", "QPushButton"},
+        {"button, hovered", "QPushButton", "color", "QPushButton:hover"},
+        {"button, pressed", "QPushButton", "color", "QPushButton:pressed"},
+        {"answer button", "QPushButton[answer=\"true\"]", "color", "QPushButton"},
+        {"answer button, hovered", "QPushButton[answer=\"true\"]", "color", "QPushButton:hover"},
+        {"answer button, pressed", "QPushButton[answer=\"true\"]", "color", "QPushButton:pressed"},
+        {"labels", "QLabel", "color", "QMainWindow"},
+        {"labels in dialogs", "QLabel", "color", "QDialog"},
+        {"check boxes", "QCheckBox", "color", "QDialog"},
+        {"labels in the answer area", "QLabel", "color", "QGroupBox#gbAnswerArea"},
+        {"title", "QLabel#lblCarTitle", "color", "QMainWindow"},
+        {"answer area caption", "QGroupBox#gbAnswerArea::title", "color", "QMainWindow"},
+        {"answer area caption on the box", "QGroupBox#gbAnswerArea::title", "color", "QGroupBox#gbAnswerArea"},
+        {"analysis", "QPlainTextEdit#memAnalysis", "color", "QPlainTextEdit#memAnalysis"},
+        {"hint", "QToolTip", "color", "QToolTip"},
+    };
+    const char* const files[] = {"green", "wood", "blue", "denim", "black"};
+    for (int skin = 1; skin <= 5; ++skin) {
+        QFile file(QStringLiteral(":/skins/%1.qss").arg(QLatin1String(files[skin - 1])));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // selector -> property -> value, later rules overriding earlier ones as in the style sheet.
+        QMap<QString, QMap<QString, QString>> rules;
+        QString sheet = QString::fromUtf8(file.readAll());
+        sheet.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+        for (const QString& rule : sheet.split(QLatin1Char('}'), Qt::SkipEmptyParts)) {
+            const QStringList parts = rule.split(QLatin1Char('{'));
+            if (parts.size() != 2)
+                continue;
+            for (const QString& selector : parts[0].split(QLatin1Char(',')))
+                for (const QString& declaration : parts[1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                    const int colon = declaration.indexOf(QLatin1Char(':'));
+                    if (colon > 0)
+                        rules[selector.trimmed()][declaration.left(colon).trimmed()] = declaration.mid(colon + 1).trimmed();
+                }
+        }
+        auto colour = [&](const QString& selector, const QString& property) {
+            const QString value = rules.value(selector).value(property);
+            EXPECT_TRUE(QColor::isValidColorName(value)) << files[skin - 1] << ": " << selector.toStdString() << " "
+                                                         << property.toStdString() << " = " << value.toStdString();
+            return QColor::fromString(value);
+        };
+        for (const Pair& p : pairs) {
+            const QString bg = QString::fromUtf8(p.bg);
+            const QColor back = bg.endsWith(QLatin1String("/selection"))
+                                    ? colour(bg.section(QLatin1Char('/'), 0, 0), QStringLiteral("selection-background-color"))
+                                    : colour(bg, QStringLiteral("background"));
+            const QColor text = colour(QString::fromUtf8(p.fg), QString::fromUtf8(p.fgProperty));
+            EXPECT_GE(ContrastRatio(text, back), 4.5) << files[skin - 1] << ": " << p.what;
+        }
+        // The question area's colour that the learner's colour is checked against is the skin's own.
+        EXPECT_EQ(colour(QStringLiteral("QWidget#questionArea"), QStringLiteral("background")), QuestionBackground(skin))
+            << files[skin - 1];
+    }
+    // Answered cells: the number and answer on the red and the green fill.
+    for (const QColor& fill : {QColor(255, 0, 0), QColor(0, 128, 0)})
+        EXPECT_GE(ContrastRatio(CellTextColour(fill), fill), 4.5) << fill.name().toStdString();
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+}
+
+TEST_F(Chrome, NothingOverlapsAtTheSmallestWindow)
+{
+    start();
+    window->resize(640, 480);
+    EXPECT_GE(window->width(), window->minimumWidth());
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    auto* area = window->findChild<QWidget*>("gbAnswerArea");
+    QList<QRect> marks;
+    for (const char* name : {"lbl1", "lbl2", "lblUserAnswer", "lblAnswer", "imgRight", "imgWrong"})
+        marks << window->findChild<QWidget*>(QLatin1String(name))->geometry();
+    for (const char* name : {"btnFontSizeReduce", "btnShowAnswer", "btnA", "btnRight", "btnPre", "btnNext",
+                             "btnSetWrong", "btnListenTest", "btnD", "btnWrong"}) {
+        auto* b = get(name);
+        const QRect r(b->mapTo(area, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(area->rect().contains(r)) << name;
+        for (const QRect& m : marks)
+            EXPECT_FALSE(r.intersects(m)) << name;
+    }
+}
+
+TEST(QtTexts, StandardButtonsSpeakChinese)
+{
+    ASSERT_TRUE(LoadQtChineseTranslations());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_TRUE(box.button(QDialogButtonBox::Cancel)->text().startsWith(QStringLiteral("取消")));
 }
 
 TEST(PictureBox, ZonesAreTenPixelBands)
@@ -381,4 +598,23 @@ TEST(Espeak, SynthesisedSpeechIsAudibleAndOfPlausibleLength)
     const QList<TVoiceInfo> voices = voice.GetVoices(QStringLiteral("Language = 804"), QString());
     ASSERT_FALSE(voices.isEmpty());
     EXPECT_EQ(voices.first().id, QStringLiteral("cmn-latn-pinyin"));
+}
+
+TEST(Espeak, StoppedSynthesisEndsAtItsNextChunk)
+{
+    const QString text = QStringLiteral("驾驶机动车在道路上行驶，遇到前方交通拥堵时，应当依次排队，不得穿插等候的车辆。").repeated(4);
+    int rate = 0;
+    const QByteArray full = SynthesizePcm(text, QStringLiteral("cmn-latn-pinyin"), 100, 0, &rate);
+    ASSERT_GT(full.size(), 0);
+    std::atomic<bool> stop{true}; // as a purge sets it while the sentence is being made
+    const QByteArray cut = SynthesizePcm(text, QStringLiteral("cmn-latn-pinyin"), 100, 0, &rate, &stop);
+    EXPECT_LT(cut.size(), full.size() / 10);
+    // A purged voice is silent and done at once, and speaks again afterwards.
+    TEspeakVoice voice;
+    ASSERT_TRUE(voice.Speak(text, ISpeechVoice::SVSFlagsAsync));
+    EXPECT_FALSE(voice.IsDone());
+    ASSERT_TRUE(voice.Speak(QString(), ISpeechVoice::SVSFPurgeBeforeSpeak));
+    EXPECT_TRUE(voice.IsDone());
+    ASSERT_TRUE(voice.Speak(QStringLiteral("正确"), ISpeechVoice::SVSFlagsAsync));
+    EXPECT_TRUE(voice.WaitUntilDone(20000));
 }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ protected:
 
 TEST_F(PracticeDialogs, BankSelectionSwitchesAndStartsPractice)
 {
-    start(3, {"LastTestID2=50"});
+    start(3, {"LastTestID2=5", "LastTestID3=50"});
     TfrmCar* car = open<TfrmCar>("mniChangeCar");
     ASSERT_TRUE(car->isVisible());
     auto* third = car->findChild<QRadioButton*>("rg1Item3");
@@ -122,14 +123,12 @@ TEST_F(PracticeDialogs, BankSelectionSwitchesAndStartsPractice)
     EXPECT_FALSE(car->isVisible());
     EXPECT_EQ(ReadIniString("Main", "CurrentCar", ""), "3"); // written only when the program closes
 
-    // Reopened: the same dialog, the new bank selected; sequential order offers the resume (answered No).
+    // Reopened: the same dialog, the new bank selected; sequential order of bank 2 offers nothing at 5.
     EXPECT_EQ(open<TfrmCar>("mniN6"), car);
     EXPECT_TRUE(car->findChild<QRadioButton*>("rg1Item2")->isChecked());
-    boxes.answers = {QMessageBox::No};
     car->findChild<QPushButton*>("btnOrder")->click();
     EXPECT_TRUE(IsSequentialPractice);
-    ASSERT_EQ(boxes.boxes.size(), 1);
-    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("第 50 题")));
+    EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_TRUE(title().endsWith(QStringLiteral("［顺序练习］")));
     EXPECT_EQ(list().last(), "tb_km1_chapter5_keche:1");
 }
@@ -231,4 +230,36 @@ TEST_F(PracticeDialogs, NotYetDoneListsAndResets)
     QTest::keyClick(undo, Qt::Key_Escape);
     EXPECT_FALSE(undo->isVisible());
     EXPECT_EQ(open<TfrmUndo>("mniUndoPractise"), undo);
+}
+
+TEST_F(PracticeDialogs, TopicItemsAreReadableInEveryBank)
+{
+    // A large subject-4 bank: counts of four digits beside the longest titles.
+    QList<TQuestion> questions = TempAppFolder::GeneratedQuestions("tb_km4_chapter1", 1200);
+    for (int i = 0; i < questions.size(); ++i)
+        questions[i].SpecialID += i % 2 ? QStringLiteral("FG") : QStringLiteral("BQ");
+    questions += TempAppFolder::FixtureQuestions();
+    folder.buildBank(questions);
+    start(6);
+    for (unsigned bank = 1; bank <= 7; ++bank) {
+        SwitchBank(bank);
+        TfrmSpecial* special = open<TfrmSpecial>("mniSpecialPractise");
+        auto* lst = special->findChild<QListWidget*>("lst1");
+        ASSERT_EQ(lst->count(), 18) << bank;
+        const QFontMetrics metrics(lst->font());
+        const int indicator = lst->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lst);
+        for (int i = 0; i < lst->count(); ++i) {
+            const QListWidgetItem* item = lst->item(i);
+            const QRect rect = lst->visualItemRect(item);
+            // The whole text and its check box fit the item, and the item lies inside the list's view.
+            EXPECT_GE(rect.width(), metrics.horizontalAdvance(item->text()) + indicator + 8)
+                << bank << " " << item->text().toStdString();
+            EXPECT_TRUE(lst->viewport()->rect().contains(rect)) << bank << " " << item->text().toStdString();
+        }
+        EXPECT_TRUE(special->rect().contains(lst->geometry())) << bank;
+        special->close();
+    }
+    SwitchBank(6);
+    TfrmSpecial* special = open<TfrmSpecial>("mniSpecialPractise");
+    EXPECT_EQ(special->findChild<QListWidget*>("lst1")->item(5)->text(), QStringLiteral("F.选对的题（600）"));
 }

@@ -11,6 +11,8 @@
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -114,8 +116,8 @@ TEST_F(PracticeWindow, ResumeOfferCases)
         {"50", QMessageBox::No, true, 1, "50"},
         {"10", QMessageBox::Yes, false, 1, "10"},
         {"11", QMessageBox::Yes, true, 11, "0"},
-        // Beyond the end of the list: question 1, and the number is kept for a longer list.
-        {"75", QMessageBox::Yes, true, 1, "75"},
+        // Beyond the end of the list: never offered, and forgotten so it is not offered again.
+        {"75", QMessageBox::Yes, false, 1, "0"},
     };
     for (const Case& c : cases) {
         boxes.boxes.clear();
@@ -341,6 +343,152 @@ TEST_F(PracticeWindow, MissingDatabaseKeepsTheStartText)
     EXPECT_EQ(text("lblQuestion"), QStringLiteral("找不到数据库，exe程序不允单独运行！"));
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_EQ(boxes.boxes[0].kind, BoxKind::Failure);
-    EXPECT_TRUE(boxes.lastText().contains("no such table: vb_StatCar"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("找不到题库文件 Data/Data.dll")));
+    EXPECT_FALSE(QFile::exists(folder.dataPath("Data.dll"))); // never created by accident
     EXPECT_EQ(window->testCount(), 0);
+}
+
+TEST_F(PracticeWindow, SelectedCellIsAlwaysScrolledIntoView)
+{
+    folder.buildBank(TempAppFolder::GeneratedQuestions("tb_km1_chapter1", 1311));
+    start(1, {"LastTestID1=900", "AutoNext=1"}, {QMessageBox::Yes});
+    auto* grid = get<TStringGrid>("sgShow");
+    auto inView = [&] {
+        return grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()));
+    };
+    EXPECT_EQ(window->index(), 900);
+    EXPECT_TRUE(inView()) << "resumed";
+    window->MoveFocus(1); // back to the top without scrolling anything by hand
+    window->ShowTest();
+    window->MoveFocus(1311);
+    window->ShowTest();
+    EXPECT_TRUE(inView()) << "last";
+    click("btnNext"); // the wrap to 1
+    EXPECT_EQ(window->index(), 1);
+    EXPECT_TRUE(inView()) << "wrapped";
+    for (int k = 1; k < 100; ++k)
+        click("btnNext");
+    EXPECT_EQ(window->index(), 100);
+    EXPECT_TRUE(inView()) << "next";
+}
+
+TEST_F(FixturePractice, UnreadablePictureIsLeftOutAndTheQuestionStillAnswers)
+{
+    QDir().mkpath(folder.dataPath("Pic1"));
+    for (const char* name : {"broken.jpg", "broken.gif"}) {
+        QFile file(folder.dataPath(QStringLiteral("Pic1/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(name).startsWith("broken.g") ? "GIF89a\x01\x00\x01\x00garbage" : "not a picture at all");
+    }
+    ASSERT_TRUE(ExecUpdate("update tb_km1_chapter2 set PicName = 'broken.jpg' where id = 1", "Data\\Data.dll"));
+    start(1, {"AutoNext=0"});
+    click("btnNext");
+    click("btnNext");
+    click("btnNext"); // question 4, single choice C, its picture does not decode
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    EXPECT_TRUE(text("lblQuestion").startsWith(QStringLiteral("4、")));
+    EXPECT_FALSE(shown("imgTest"));
+    EXPECT_EQ(text("lblAnswer"), "C");
+    EXPECT_TRUE(get<QLabel>("lblQuestion")->toolTip().contains(QStringLiteral("图片无法显示")));
+    key(Qt::Key_C);
+    EXPECT_EQ(entry(4), QStringLiteral("4{1}[C]【1】《tb_km1_chapter2》"));
+    ASSERT_TRUE(ExecUpdate("update tb_km1_chapter2 set PicName = 'broken.gif' where id = 1", "Data\\Data.dll"));
+    window->ShowTest();
+    EXPECT_FALSE(shown("imgTest"));
+    EXPECT_TRUE(window->questionShown());
+    // The next question shows without the note.
+    click("btnNext");
+    EXPECT_FALSE(get<QLabel>("lblQuestion")->toolTip().contains(QStringLiteral("图片无法显示")));
+}
+
+TEST_F(FixturePractice, QuestionThatCannotBeReadLeavesTheShownOneSelected)
+{
+    start(1, {"AutoNext=0"});
+    // The question read fails (as with a busy file): the error is shown, the arrow does not also move the
+    // grid, and the selection and fields go back to question 1, which is still on screen.
+    ASSERT_TRUE(ExecUpdate("drop view vb_km1_1xiaoche_chapter", "Data\\Data.dll"));
+    key(Qt::Key_Right);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].kind, BoxKind::Failure);
+    auto* grid = get<TStringGrid>("sgShow");
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+    EXPECT_EQ(window->index(), 1);
+    EXPECT_TRUE(text("lblQuestion").startsWith(QStringLiteral("1、")));
+    click("btnWrong"); // question 1 is 对: recorded against question 1, nothing against question 2
+    EXPECT_EQ(entry(1), QStringLiteral("1{1}[错]【0】《tb_km1_chapter1》"));
+    EXPECT_EQ(entry(2), QStringLiteral("2{2}[]【-1】《tb_km1_chapter1》"));
+    EXPECT_EQ(progress("tb_km1_chapter1", 2), "000");
+
+    // After a rebuild of the list nothing on screen belongs to it: answers wait for a question.
+    window->findChild<QAction*>("mniOrderPractise")->trigger();
+    EXPECT_FALSE(window->questionShown());
+    key(Qt::Key_A);
+    click("btnRight");
+    EXPECT_EQ(entry(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
+    EXPECT_EQ(progress("tb_km1_chapter1", 1), "110");
+    EXPECT_EQ(sound.clips, QStringList{"Child_Wrong"});
+}
+
+TEST_F(FixturePractice, HeldAnswerKeyAnswersOnceButArrowsRepeat)
+{
+    start(1, {"AutoNext=0"});
+    auto press = [&](Qt::Key k, const QString& text, bool repeat) {
+        QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(window.get(), &event);
+    };
+    press(Qt::Key_B, "b", false);
+    for (int i = 0; i < 5; ++i)
+        press(Qt::Key_B, "b", true);
+    press(Qt::Key_A, "a", true);
+    EXPECT_EQ(entry(1), QStringLiteral("1{1}[错]【0】《tb_km1_chapter1》"));
+    EXPECT_EQ(progress("tb_km1_chapter1", 1), "110"); // one mistake, not six
+    EXPECT_EQ(sound.clips.size(), 1);
+    press(Qt::Key_Right, QString(), false);
+    press(Qt::Key_Right, QString(), true);
+    EXPECT_EQ(window->index(), 3);
+}
+
+TEST_F(FixturePractice, WithNothingSelectedAnswersDoNothing)
+{
+    start(1, {"LastTestID1=3"});
+    window->findChild<QAction*>("mniOrderPractise")->trigger();
+    window->setStringGridContent(" select id, TableName \r\n from vb_km1_1xiaoche\r\n where 1 = 0\r\n");
+    key(Qt::Key_A);
+    click("btnRight");
+    EXPECT_EQ(get<TStringGrid>("sgShow")->Cells(0, 0), "");
+    EXPECT_EQ(progress("tb_km1_chapter1", 1), "000");
+    EXPECT_EQ(setting("LastTestID1"), "3");
+    EXPECT_TRUE(sound.clips.isEmpty());
+
+    // A click on an empty cell after the last entry: the same.
+    window->findChild<QAction*>("mniOrderPractise")->trigger();
+    auto* grid = get<TStringGrid>("sgShow");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 12)).center());
+    key(Qt::Key_A);
+    click("btnRight");
+    EXPECT_EQ(grid->Cells(12, 0), "");
+    EXPECT_EQ(entry(1), QStringLiteral("1{1}[]【-1】《tb_km1_chapter1》"));
+    EXPECT_EQ(setting("LastTestID1"), "3");
+    EXPECT_TRUE(sound.clips.isEmpty());
+}
+
+TEST_F(FixturePractice, AnswerThatCannotBeWrittenIsNotShownAsRecorded)
+{
+    start(1, {"AutoNext=0"});
+    // From here on the question table refuses every change, as a full disk would; reading still works.
+    ASSERT_TRUE(ExecStatement(QStringLiteral("create trigger refuse before update on tb_km1_chapter1 "
+                                             "begin select raise(abort, 'disk full'); end"),
+                              QStringLiteral("Data\\Data.dll")));
+    const QString before = entry(1);
+    key(Qt::Key_B); // wrong
+    EXPECT_EQ(text("lblUserAnswer"), QStringLiteral("错")); // judged on screen
+    key(Qt::Key_A); // right
+    EXPECT_EQ(text("lblUserAnswer"), QStringLiteral("对"));
+    EXPECT_EQ(entry(1), before);
+    EXPECT_EQ(number(1), "1");
+    EXPECT_EQ(progress("tb_km1_chapter1", 1), "000");
+    // Said once, not at every answer.
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("答题记录无法写入题库，练习进度暂时没有保存")));
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("disk full")));
 }

@@ -58,9 +58,13 @@ TEST(EngineLoading, MissingObligatoryEntryPointNamesIt)
 
 TEST(EngineLoading, RealEngineHasTheKeyAndLoadsOnce)
 {
-    EngineFolder folder{QStringLiteral(QINGHE_ENGINE_FILE)};
+    EngineFolder folder{TestEngineFile()};
     ASSERT_TRUE(LoadSQLiteEngine(QStringLiteral("Data\\vossa.dll")));
     EXPECT_NE(engine::api().key, nullptr);
+    // SQLCipher 3, or 4 with its version-3 settings: either serves the bank.
+    EXPECT_TRUE(engine::cipherVersion().startsWith("3.") || engine::cipherVersion().startsWith("4."))
+        << engine::cipherVersion().toStdString();
+    EXPECT_TRUE(engine::refusal().isEmpty());
     EXPECT_NE(engine::api().rekey, nullptr);
     EXPECT_TRUE(LoadSQLiteEngine(QStringLiteral("Data\\elsewhere.dll"))); // already loaded
 }
@@ -80,3 +84,20 @@ TEST(EngineLoading, EngineWithoutKeyFunctionRefusesKeyedOpens)
         EXPECT_EQ(e.message(), QStringLiteral("Loaded SQLite library does not support database encryption"));
     }
 }
+
+#ifdef QINGHE_KEYED_PLAIN_ENGINE_FILE
+TEST(EngineLoading, KeyFunctionWithoutSqlcipherIsRefusedByName)
+{
+    EngineFolder folder{QStringLiteral(QINGHE_KEYED_PLAIN_ENGINE_FILE)};
+    ASSERT_TRUE(LoadSQLiteEngine(QStringLiteral("Data\\vossa.dll")));
+    ASSERT_NE(engine::api().key, nullptr);
+    EXPECT_TRUE(engine::cipherVersion().isEmpty());
+    try {
+        QueryTable(QStringLiteral("select 1"), QStringLiteral("Data\\Data.dll"));
+        FAIL();
+    } catch (const SqliteError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库引擎 Data/vossa.dll 不是 SQLCipher，读不了加密的题库：请换回本软件自带的引擎文件。"));
+    }
+    EXPECT_FALSE(QFile::exists(folder.dir.path() + "/Data/Data.dll"));
+}
+#endif

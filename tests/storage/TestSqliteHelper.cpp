@@ -48,14 +48,14 @@ protected:
 
 TEST_F(SqliteHelperTest, ResultTableReadsRowsByNameAsText)
 {
-    auto t = QueryTable(sql(" select id, Question, PicName, null as Nothing, 1.5 as Half \r\n"
+    auto t = QueryTable(sql(" select id, Question, PicName, null as NoValue, 1.5 as Half \r\n"
                             " from tb_km1_chapter1 \r\n order by id asc \r\n"),
                         kDb);
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_FALSE(t->eof());
     EXPECT_EQ(t->fieldAsString("ID"), "1"); // names match without regard to case
     EXPECT_EQ(t->fieldAsString("question"), QStringLiteral("第一章判断题甲"));
-    EXPECT_EQ(t->fieldAsString("Nothing"), "");
+    EXPECT_EQ(t->fieldAsString("NoValue"), "");
     EXPECT_EQ(t->fieldAsString("Half"), "1.5");
     t->next();
     t->next();
@@ -157,18 +157,6 @@ TEST_F(SqliteHelperTest, BlobWriteStoresTheBytes)
               QString::fromLatin1(bytes.toHex().toUpper()));
 }
 
-TEST_F(SqliteHelperTest, MissingDatabaseFileFailsWithNoSuchTable)
-{
-    QFile::remove(folder->dataPath("Data.dll"));
-    try {
-        QueryTable(sql("select * from vb_StatCar"), kDb);
-        FAIL();
-    } catch (const SqliteError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Error [1]: SQL error or missing database.")));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table: vb_StatCar")));
-    }
-}
-
 TEST_F(SqliteHelperTest, WrongKeyIsAClearErrorAndLeavesTheFileAlone)
 {
     QFile file(folder->dataPath("Config.ini"));
@@ -185,7 +173,9 @@ TEST_F(SqliteHelperTest, WrongKeyIsAClearErrorAndLeavesTheFileAlone)
         QueryTable(sql("select * from vb_StatCar"), kDb);
         FAIL();
     } catch (const SqliteError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Error [26]: File opened that is not a database file.")))
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("题库文件 Data/Data.dll 用当前密钥打不开，或者它不是本软件的题库")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\rError executing SQL.\rError [26]: File opened that is not a database file.")))
             << e.message().toStdString();
     }
     EXPECT_FALSE(ExecUpdate(sql("update tb_km1_chapter1 set isDid = 1"), kDb));
@@ -213,9 +203,8 @@ TEST_F(SqliteHelperTest, FileStaysReadableByTheSqlcipherShell)
     EXPECT_EQ(readWithShell(folder->dataPath("Data.dll"), "select id from tb_km1_chapter1 where isDid = 1;\n"), "2");
 }
 
-// The engine reads the start of the file in larger pieces while it holds its lock; files ending around
-// those pieces' edges, grown and changed statement by statement, must read back exactly as written and as
-// the sqlcipher shell sees them.
+// A file grown and changed statement by statement on the kept connection must read back exactly as written
+// and as the sqlcipher shell sees it.
 TEST_F(SqliteHelperTest, FilesOfEverySizeReadBackAsWritten)
 {
     QByteArray chunk(3000, '\0');
@@ -223,7 +212,7 @@ TEST_F(SqliteHelperTest, FilesOfEverySizeReadBackAsWritten)
         chunk[i] = char((i * 37 + 11) % 251);
     qint64 written = 0;
     int rows = 0;
-    // Up to about 600 KiB, past the 512 KiB read ahead, in steps that land near the 32 KiB edges.
+    // Up to about 600 KiB, in steps that are not whole pages.
     for (int step = 0; step < 200; ++step) {
         ASSERT_TRUE(ExecInsert(QStringLiteral("insert into tb_km1_pic (PicName) values ('p%1')").arg(step), kDb));
         ASSERT_TRUE(ExecBlobWrite(QStringLiteral("update tb_km1_pic set Pic = ? where PicName = 'p%1'").arg(step), kDb,

@@ -28,6 +28,12 @@ BoxRecorder::~BoxRecorder()
     SetBoxHandler(FPrevious);
 }
 
+QString TestEngineFile()
+{
+    const QString chosen = qEnvironmentVariable("QINGHE_TEST_ENGINE");
+    return chosen.isEmpty() ? QStringLiteral(QINGHE_ENGINE_FILE) : chosen;
+}
+
 void LoadRealEngine()
 {
     if (engine::isLoaded() && engine::api().key)
@@ -35,7 +41,7 @@ void LoadRealEngine()
     engine::unloadForTests();
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/Data");
-    QFile::copy(QStringLiteral(QINGHE_ENGINE_FILE), dir.path() + "/Data/vossa.dll");
+    QFile::copy(TestEngineFile(), dir.path() + "/Data/vossa.dll");
     SetAppFolder(dir.path());
     ASSERT_TRUE(LoadSQLiteEngine(QStringLiteral("Data\\vossa.dll")));
 }
@@ -44,7 +50,7 @@ TempAppFolder::TempAppFolder()
 {
     LoadRealEngine();
     QDir().mkpath(FDir.path() + "/Data");
-    QFile::copy(QStringLiteral(QINGHE_ENGINE_FILE), FDir.path() + "/Data/vossa.dll");
+    QFile::copy(TestEngineFile(), FDir.path() + "/Data/vossa.dll");
     SetAppFolder(FDir.path());
     ResetDatabaseKeyCache();
     ResetCurrentBank();

@@ -53,5 +53,8 @@ private:
 // The repository's bank sources with the given questions in place of the files'.
 TBankSource SourceWith(const QList<TQuestion>& questions);
 
+// The engine the tests use: QINGHE_TEST_ENGINE when set (another engine build), else the build's own.
+QString TestEngineFile();
+
 // Makes sure the real engine is loaded (after tests that load others).
 void LoadRealEngine();

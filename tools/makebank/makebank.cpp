@@ -3,7 +3,8 @@
 //   makebank --data DIR --out DATA_FOLDER [--if-absent | --replace] [--key KEY] [--check]
 //
 // An existing bank holds a learner's progress and scores: it is never overwritten silently. --if-absent
-// keeps it; --replace first keeps a dated copy beside it.
+// keeps it; --replace first keeps a dated copy beside it. An empty file, or one that cannot be read as a
+// bank under the key, is replaced in either mode (after a dated copy, when it holds anything).
 
 #include "BankMeasures.h"
 #include "BankSource.h"
@@ -19,7 +20,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -73,41 +76,61 @@ int main(int argc, char* argv[])
 
     QDir().mkpath(outDir);
     const QString dbPath = QDir(outDir).filePath(QStringLiteral("Data.dll"));
-    const bool exists = QFileInfo(dbPath).size() > 0;
-    const bool replace = parser.isSet("replace");
-    const QStringList picProblems = WritePictures(source, pictureDir, outDir, replace || !exists);
-    for (const QString& p : picProblems)
-        std::fprintf(stderr, "makebank: %s\n", qPrintable(p));
-
-    if (exists && parser.isSet("if-absent")) {
-        std::printf("makebank: keeping the existing bank %s\n", qPrintable(dbPath));
-        return picProblems.isEmpty() ? 0 : 1;
-    }
-    if (exists && !replace)
-        return fail(QStringLiteral("%1 exists; use --replace to rebuild it (a dated copy is kept)").arg(dbPath));
-
-    // The engine is the one the program loads, so the file is exactly what it will open.
     const QString engineFile = QDir(outDir).filePath(QStringLiteral("vossa.dll"));
     if (!QFileInfo::exists(engineFile) && parser.isSet("engine") && !QFile::copy(parser.value("engine"), engineFile))
         return fail(QStringLiteral("cannot copy the engine %1 to %2").arg(parser.value("engine"), engineFile));
-    if (!QFileInfo::exists(engineFile))
-        return fail(QStringLiteral("%1 is missing: copy the SQLCipher library there or pass --engine "
-                                   "/usr/lib/x86_64-linux-gnu/libsqlcipher.so.0")
-                        .arg(engineFile));
-    SetAppFolder(QFileInfo(QDir(outDir).absolutePath()).absolutePath());
-    bool loaded = false;
-    try {
-        loaded = LoadSQLiteEngine(QFileInfo(QDir(outDir).absolutePath()).fileName() + QStringLiteral("\\vossa.dll"));
-    } catch (const engine::MissingEntryPoint& e) {
-        return fail(QString::fromUtf8(e.what()));
-    }
-    if (!loaded)
-        return fail(QStringLiteral("cannot load the database engine"));
 
+    // The engine is the one the program loads, so the file is exactly what it will open.
+    auto loadEngine = [&]() -> QString {
+        if (!QFileInfo::exists(engineFile))
+            return QStringLiteral("%1 is missing: copy the SQLCipher library there or pass --engine "
+                                  "/usr/lib/x86_64-linux-gnu/libsqlcipher.so.0")
+                .arg(engineFile);
+        SetAppFolder(QFileInfo(QDir(outDir).absolutePath()).absolutePath());
+        try {
+            if (!LoadSQLiteEngine(QFileInfo(QDir(outDir).absolutePath()).fileName() + QStringLiteral("\\vossa.dll")))
+                return QStringLiteral("cannot load the database engine");
+        } catch (const engine::MissingEntryPoint& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
     QString key = parser.value("key");
     if (key.isEmpty())
         key = ReadIniString(kMainSection, QStringLiteral("DatabaseKey"), QLatin1String(kDefaultDatabaseKey),
                             QDir(outDir).absoluteFilePath(QStringLiteral("Config.ini")));
+
+    // An empty file is no bank (an older program made one when the bank was missing); a file that cannot be
+    // read as a bank under the key holds nothing the program can use. Either is replaced, the second only
+    // after a dated copy is kept.
+    const bool present = QFileInfo(dbPath).size() > 0;
+    bool readable = false;
+    if (present) {
+        const QString problem = loadEngine();
+        if (!problem.isEmpty())
+            return fail(problem);
+        try {
+            TSqliteDatabase db(dbPath, key, TSqliteDatabase::OpenMode::Existing);
+            db.execScript(QStringLiteral("select count(*) from sqlite_master"));
+            readable = true;
+        } catch (const SqliteError& e) {
+            std::printf("makebank: %s cannot be read as a bank (%s); it will be replaced\n", qPrintable(dbPath),
+                        qPrintable(QString(e.message()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        }
+    }
+    const bool replace = parser.isSet("replace");
+    const QStringList picProblems = WritePictures(source, pictureDir, outDir, replace || !readable);
+    for (const QString& p : picProblems)
+        std::fprintf(stderr, "makebank: %s\n", qPrintable(p));
+
+    if (readable && parser.isSet("if-absent")) {
+        std::printf("makebank: keeping the existing bank %s\n", qPrintable(dbPath));
+        return picProblems.isEmpty() ? 0 : 1;
+    }
+    if (readable && !replace)
+        return fail(QStringLiteral("%1 exists; use --replace to rebuild it (a dated copy is kept)").arg(dbPath));
+    if (const QString problem = loadEngine(); !problem.isEmpty())
+        return fail(problem);
 
     const QString building = dbPath + QStringLiteral(".new");
     QFile::remove(building);
@@ -117,16 +140,21 @@ int main(int argc, char* argv[])
         QFile::remove(building);
         return fail(QString(e.message()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
-    if (exists) {
+    if (present) {
         const QString backup =
             dbPath + QDateTime::currentDateTime().toString(QStringLiteral(".yyyyMMdd-HHmmss")) + QStringLiteral(".bak");
-        if (!QFile::copy(dbPath, backup))
+        if (!QFile::copy(dbPath, backup)) {
+            QFile::remove(building);
             return fail(QStringLiteral("cannot keep a copy of the existing bank at %1").arg(backup));
+        }
         std::printf("makebank: the previous bank is kept as %s\n", qPrintable(backup));
-        QFile::remove(dbPath);
     }
-    if (!QFile::rename(building, dbPath))
-        return fail(QStringLiteral("cannot move the new bank into place"));
+    // rename(2) puts the new bank in place in one step, over whatever file is there: at no moment is there
+    // no bank, or half of one.
+    if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(dbPath).constData()) != 0) {
+        QFile::remove(building);
+        return fail(QStringLiteral("cannot move the new bank into place: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
     std::printf("makebank: wrote %s with %lld questions\n", qPrintable(dbPath),
                 static_cast<long long>(source.questions.size()));
     return picProblems.isEmpty() ? 0 : 1;
