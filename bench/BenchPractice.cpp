@@ -2,19 +2,19 @@
 // and one answer with AutoNext on, from the key press to the next question shown (database writes included);
 // and stopping speech while a long sentence is being synthesised.
 
-#include "BankSource.h"
+#include "BankGenerator.h"
 #include "DriverHelper.h"
 #include "EspeakVoice.h"
+#include "QuestionList.h"
 #include "Settings.h"
 #include "SqlText.h"
 #include "SqliteEngine.h"
 #include "SqliteHelper.h"
+#include "TStringGrid.h"
 #include "TfrmMain.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,32 +22,39 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
-// A data folder with the engine and a bank of n questions spread over the four subject-1 chapters.
-std::unique_ptr<QTemporaryDir> makeFolder(int n, bool allTrue)
+// A data folder with the engine and a generated bank whose bank 1 holds n questions; with allTrue every
+// question is a true/false one answered 对, so answering A always moves on. One folder per bank for the run:
+// the large banks take seconds to write.
+QTemporaryDir& folderFor(int n, bool allTrue)
 {
-    auto dir = std::make_unique<QTemporaryDir>();
-    QDir().mkpath(dir->path() + "/Data");
-    QFile::copy(QStringLiteral(QINGHE_ENGINE_FILE), dir->path() + "/Data/vossa.dll");
+    static std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>> folders;
+    auto& dir = folders[{n, allTrue}];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        TBankShape shape;
+        shape.questions = n;
+        TBankSource source = GenerateBankSource(QStringLiteral(QINGHE_SOURCE_DIR "/data"), shape);
+        if (allTrue)
+            for (TQuestion& q : source.questions) {
+                q.SpecialID = QStringLiteral("AE");
+                q.Answer = QStringLiteral("对");
+                q.OptionA = q.OptionB = q.OptionC = q.OptionD = q.PicName = QString();
+            }
+        PrepareBankFolder(dir->path(), QStringLiteral(QINGHE_ENGINE_FILE), source, shape.scores);
+    }
     SetAppFolder(dir->path());
     ResetDatabaseKeyCache();
-    if (!LoadSQLiteEngine(QStringLiteral("Data\\vossa.dll")))
-        qFatal("cannot load the engine");
-    TBankSource source = ReadBankSource(QStringLiteral(QINGHE_SOURCE_DIR "/data"));
-    source.questions.clear();
-    for (int chapter = 1; chapter <= 4; ++chapter)
-        source.questions += GenerateQuestions(QStringLiteral("tb_km1_chapter%1").arg(chapter), n / 4 + (chapter <= n % 4));
-    if (allTrue)
-        for (TQuestion& q : source.questions) {
-            q.SpecialID = QStringLiteral("AE");
-            q.Answer = QStringLiteral("对");
-            q.OptionA = q.OptionB = q.OptionC = q.OptionD = QString();
-        }
-    WriteBankDatabase(source, dir->path() + "/Data/Data.dll", QLatin1String(kDefaultDatabaseKey));
-    return dir;
+    return *dir;
 }
+
+// The sequential list of bank 1, as the menu's "顺序练习" asks for it.
+const QString kListStatement =
+    SqlText({QStringLiteral(" select id, TableName "), QStringLiteral(" from vb_km1_1xiaoche"),
+             QStringLiteral(" order by ChapterID asc, id  asc ")});
 
 double percentile(const std::vector<double>& values, double p)
 {
@@ -58,27 +65,97 @@ double percentile(const std::vector<double>& values, double p)
 
 void BM_BuildList(benchmark::State& state)
 {
-    const auto folder = makeFolder(int(state.range(0)), false);
+    folderFor(int(state.range(0)), false);
     ResetCurrentBank();
     TfrmMain window;
     window.show();
-    const QString sql = SqlText({QStringLiteral(" select id, TableName "), QStringLiteral(" from vb_km1_1xiaoche"),
-                                 QStringLiteral(" order by ChapterID asc, id  asc ")});
     for (auto _ : state)
-        window.setStringGridContent(sql);
+        window.setStringGridContent(kListStatement);
     state.counters["entries"] = window.testCount();
 }
 BENCHMARK(BM_BuildList)
     ->Arg(1311)
     ->Arg(20000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The two parts of a list build apart: the list statement alone (database), and the grids filled from rows
+// already in memory (no database).
+void BM_ListStatement(benchmark::State& state)
+{
+    folderFor(int(state.range(0)), false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QueryTable(kListStatement, kDatabaseFile)->rowCount());
+}
+
+void BM_FillGrids(benchmark::State& state)
+{
+    std::vector<QStringList> rows;
+    for (int i = 0; i < state.range(0); ++i)
+        rows.push_back({QString::number(i % 5000 + 1), QStringLiteral("tb_km1_chapter%1").arg(i / 5000 % 4 + 1)});
+    TStringGrid show(nullptr, kListColumns, 1);
+    TStringGrid hide(nullptr, kListColumns, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TResultTable table({QStringLiteral("id"), QStringLiteral("TableName")}, rows);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(FillQuestionGrids(show, hide, table));
+    }
+}
+BENCHMARK(BM_ListStatement)
+    ->Arg(1311)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillGrids)
+    ->Arg(1311)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What the list statement would cost if it could read an index instead of every question's row: each small-car
+// table gets an index on (ChapterID, TableName), which with the row id covers the list, and the statement
+// names the tables' three columns instead of the view's every column (this engine version reads all of a
+// UNION ALL view's columns, so the view alone cannot use the index). A measured proposal, not the program's
+// statement. Registered after the other list benchmarks, which share its banks and must not see the index.
+const QString kNarrowListStatement =
+    SqlText({QStringLiteral(" select id, TableName from ("),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter1 union all"),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter2 union all"),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter3 union all"),
+             QStringLiteral(" select id, TableName, ChapterID from tb_km1_chapter4 )"),
+             QStringLiteral(" order by ChapterID asc, id  asc ")});
+
+void BM_ListStatementCovered(benchmark::State& state)
+{
+    folderFor(int(state.range(0)), false);
+    for (int chapter = 1; chapter <= 4; ++chapter)
+        ExecStatement(QStringLiteral("create index if not exists ix_list_%1 on tb_km1_chapter%1(ChapterID, TableName)")
+                          .arg(chapter),
+                      kDatabaseFile);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QueryTable(kNarrowListStatement, kDatabaseFile)->rowCount());
+    if (QueryTable(kNarrowListStatement, kDatabaseFile)->rowCount() != state.range(0))
+        state.SkipWithError("the list is not complete");
+}
+BENCHMARK(BM_ListStatementCovered)
+    ->Arg(1311)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // One window answering question after question; each repetition times one answer.
 struct AnswerFixture
 {
-    std::unique_ptr<QTemporaryDir> folder = makeFolder(1311, true);
+    QTemporaryDir& folder = folderFor(1311, true);
     TfrmMain window;
     AnswerFixture()
     {
@@ -93,7 +170,8 @@ struct AnswerFixture
 // Argument 0: the kept connection; 1: a new open of the bank for every statement, as the program once did.
 void BM_AnswerWithAutoNext(benchmark::State& state)
 {
-    static AnswerFixture fixture;
+    // Never destroyed: a window must not outlive the application object, which main() ends first.
+    static AnswerFixture& fixture = *new AnswerFixture;
     SetReopenEveryStatement(state.range(0) != 0);
     const int before = fixture.window.index();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // longest stretch without the window seeing its events is what the user feels. The first stretch is the
 // query itself; the ones after it are the batches of rows being listed.
 
+#include "BankGenerator.h"
 #include "BankSource.h"
 #include "DriverHelper.h"
 #include "Settings.h"
@@ -69,6 +70,32 @@ void BM_SearchShippedBank(benchmark::State& state)
         state.SkipWithError("nothing found");
 }
 BENCHMARK(BM_SearchShippedBank)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// 红灯 over question text and options on a generated bank of realistic texts (one question in twenty and one
+// option in thirty hold it), from the button press to the filled grid.
+void BM_SearchRedLight(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TBankShape shape;
+    shape.questions = int(state.range(0));
+    PrepareBankFolder(dir.path(), QStringLiteral(QINGHE_ENGINE_FILE),
+                      GenerateBankSource(QStringLiteral(QINGHE_SOURCE_DIR "/data"), shape), shape.scores);
+    ResetCurrentBank();
+    TfrmTestSearch search(nullptr);
+    prepare(search, QStringLiteral("红灯"), true);
+    auto* button = search.findChild<QPushButton*>(QStringLiteral("btnSearch"));
+    for (auto _ : state)
+        button->click();
+    state.counters["rows"] = search.sgRowCount() - 1;
+    if (search.sgRowCount() < 2)
+        state.SkipWithError("nothing found");
+}
+BENCHMARK(BM_SearchRedLight)
+    ->Arg(1311)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SearchLongResult(benchmark::State& state)
 {

@@ -8,10 +8,12 @@
 #include "TStringGrid.h"
 
 #include <QPainter>
+#include <QStringBuilder>
 
 QString MakeEntry(int k, const QString& id, const QString& table)
 {
-    return QString::number(k) + QLatin1Char('{') + id + QStringLiteral("}[]【-1】《") + table + QStringLiteral("》");
+    // One allocation per entry: a list build makes one entry per question.
+    return QString::number(k) % QLatin1Char('{') % id % QStringLiteral("}[]【-1】《") % table % QStringLiteral("》");
 }
 
 TListEntry ParseEntry(const QString& entry)

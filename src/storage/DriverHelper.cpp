@@ -155,8 +155,9 @@ void ClearGrids(TStringGrid& first, TStringGrid& second)
     // Cleared in one pass without letting events in: a click must never see a half-cleared list.
     TStringGrid::BulkUpdate a(first);
     TStringGrid::BulkUpdate b(second);
-    for (int col = 0; col < first.ColCount(); ++col)
-        for (int row = 0; row < first.RowCount(); ++row) {
+    // Row by row, the order the cells lie in memory: a 100,000-entry list clears in a fraction of the time.
+    for (int row = 0; row < first.RowCount(); ++row)
+        for (int col = 0; col < first.ColCount(); ++col) {
             first.setCells(col, row, QString());
             second.setCells(col, row, QString());
         }

@@ -1,5 +1,7 @@
 #include "StartupProbe.h"
 
+#include "SqliteHelper.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -33,6 +35,9 @@ void ArmStartupProbe(QWidget& window)
 {
     if (qEnvironmentVariable("QINGHE_EXIT_AFTER_FIRST_QUESTION") != QLatin1String("1"))
         return;
+    // The same start with a new open of the bank for every statement, to measure what the kept connection saves.
+    if (qEnvironmentVariable("QINGHE_REOPEN_PER_STATEMENT") == QLatin1String("1"))
+        SetReopenEveryStatement(true);
     if (auto* label = window.findChild<QLabel*>(QStringLiteral("lblQuestion")))
         label->installEventFilter(new TFirstQuestionWatch(label));
 }
