@@ -43,7 +43,22 @@ void BM_AnalysePage(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_AnalysePage)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_AnalysePage)->Arg(100)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A pasted text of about 10 MB: a page of 40,000 questions, or one opening marker repeated without its end.
+void BM_AnalyseTenMegabytes(benchmark::State& state)
+{
+    const QString unit = state.range(0) == 0 ? QStringLiteral("<em>") : QStringLiteral("target=_blank><em>1</em>");
+    const QString text = state.range(0) == 2 ? page(40000) : unit.repeated(10 * 1024 * 1024 / int(unit.size()));
+    const TPageMarkers markers =
+        PageMarkers(QStringLiteral("https://questions.example.com/"), QStringLiteral("https://images.example.com/"));
+    for (auto _ : state) {
+        TStringGrid grid(nullptr, ucCount, 2);
+        benchmark::DoNotOptimize(AnalysePage(grid, text, markers));
+    }
+    state.SetLabel(QStringLiteral("%1 MB").arg(double(text.size()) / 1048576.0, 0, 'f', 1).toStdString());
+}
+BENCHMARK(BM_AnalyseTenMegabytes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadXlsx(benchmark::State& state)
 {

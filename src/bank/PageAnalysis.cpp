@@ -19,6 +19,30 @@ void strip(TStringGrid& grid, int column, std::initializer_list<QString> texts)
         RemoveTextInColumn(grid, column, t);
 }
 
+// Removes the answer markers <strong id="DAk"> for k from 1 to the grid's row count, each only with its
+// closing quote so that DA1 never cuts into DA12. One pass per cell: a strip per k made the page quadratic.
+void stripAnswerIds(TStringGrid& grid)
+{
+    static const QRegularExpression id(QStringLiteral("<strong id=\"DA([1-9][0-9]{0,8})\">"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const int rows = grid.RowCount();
+    TStringGrid::BulkUpdate bulk(grid);
+    for (int row = 1; row < rows; ++row) {
+        const QString& cell = grid.Cells(ucAnswer, row);
+        QString kept;
+        qsizetype from = 0;
+        for (auto it = id.globalMatch(cell); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(1).toInt() > rows)
+                continue;
+            kept += QStringView(cell).mid(from, m.capturedStart() - from);
+            from = m.capturedEnd();
+        }
+        if (from > 0)
+            grid.setCells(ucAnswer, row, kept.append(QStringView(cell).mid(from)));
+    }
+}
+
 } // namespace
 
 TPageMarkers PageMarkers(const QString& siteBase, const QString& imageBase)
@@ -57,18 +81,19 @@ bool IsJudgementAnswer(const QString& answer)
 int ColumnFill(TStringGrid& grid, const QString& text, const QString& pattern, int column, const FillProgress& progress)
 {
     const QRegularExpression re(pattern, QRegularExpression::DotMatchesEverythingOption);
-    int count = 0;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QString match = it.next().captured(0);
-        ++count;
-        // The grid only grows while filling, so the other columns of these rows keep their text.
-        if (grid.RowCount() < count + 1)
-            grid.setRowCount(count + 1);
-        grid.setCells(ucNo, count, QString::number(count));
-        grid.setCells(column, count, match);
+    QStringList matches;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        matches << it.next().captured(0);
+    const int count = int(matches.size());
+    // Grown once, before filling: growing row by row copied the whole grid at every match. The grid only
+    // grows while filling, so the other columns of these rows keep their text.
+    if (grid.RowCount() < count + 1)
+        grid.setRowCount(count + 1);
+    for (int row = 1; row <= count; ++row) {
+        grid.setCells(ucNo, row, QString::number(row));
+        grid.setCells(column, row, matches[row - 1]);
         if (progress)
-            progress(count);
+            progress(row);
     }
     grid.setRowCount(count + 2); // heading, the rows, one empty row
     return count;
@@ -103,10 +128,7 @@ int AnalysePage(TStringGrid& grid, const QString& text, const TPageMarkers& mark
 
     ColumnFill(grid, text, QStringLiteral("<strong id=(.*?)</strong>"), ucAnswer, progress);
     strip(grid, ucAnswer, {QStringLiteral("</strong>")});
-    // Only the exact id with its closing quote, so the strip for DA1 leaves DA12 alone.
-    const int rows = grid.RowCount();
-    for (int k = 1; k <= rows; ++k)
-        RemoveTextInColumn(grid, ucAnswer, QStringLiteral("<strong id=\"DA%1\">").arg(k));
+    stripAnswerIds(grid);
 
     ColumnFill(grid, text, QStringLiteral("target=_blank>(.*?)<td width=\"80\" class=\"DAV\">"), ucQuestion, progress);
     strip(grid, ucQuestion,

@@ -440,6 +440,9 @@ void TfrmExam::showPicture(const QString& picName)
             imgTest->setMovie(FMovie);
             FMovie->start();
             FMoviePath = path;
+        } else {
+            delete FMovie; // an unreadable file: nothing for the full-size window to open either
+            FMovie = nullptr;
         }
     }
     imgTest->setVisible(shown); // a missing or unreadable picture hides the box

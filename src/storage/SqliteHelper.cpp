@@ -207,12 +207,20 @@ TSqliteDatabase::TSqliteDatabase(const QString& fullPath, const QString& key, Op
 {
     const Api& a = api();
     if (!isLoaded())
-        throw SqliteError(QStringLiteral("Failed to open database \"%1\" : %2")
+        throw SqliteError(QStringLiteral("找不到数据库引擎 Data/vossa.dll，或它无法载入：请把本软件自带的引擎文件放回 "
+                                         "Data 文件夹，或重新安装本软件。\rFailed to open database \"%1\" : %2")
                               .arg(fullPath, QStringLiteral("数据库引擎未加载（Data/vossa.dll）")));
     if (!key.isEmpty() && !a.key)
-        throw SqliteError(QStringLiteral("Loaded SQLite library does not support database encryption"));
+        throw SqliteError(QStringLiteral("数据库引擎 Data/vossa.dll 不支持加密，读不了加密的题库：请换回本软件自带的"
+                                         "引擎文件。\rLoaded SQLite library does not support database encryption"));
     if (!key.isEmpty() && !refusal().isEmpty())
         throw SqliteError(refusal());
+    // An empty file opens as an empty database, and every later statement would fail on a missing table.
+    const QFileInfo file(fullPath);
+    if (mode == OpenMode::Existing && file.exists() && file.size() == 0)
+        throw SqliteError(QStringLiteral("题库文件 %1 是空的，里面没有题目：请用备份的题库替换它，或重新安装本软件。"
+                                         "\rFailed to open database \"%2\" : file is empty")
+                              .arg(shownName(fullPath), fullPath));
     const QByteArray name = fullPath.toUtf8();
     const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     const int rc = a.open_v2(name.constData(), &FDb, flags, nullptr);

@@ -450,3 +450,34 @@ TEST_F(ExamWindow, AnAnswerChangedAtOnceIsRecordedAgain)
     EXPECT_EQ(row->fieldAsString("isWrong") + row->fieldAsString("WrongTimes") + row->fieldAsString("isDid"),
               QStringLiteral("111"));
 }
+
+TEST_F(ExamWindow, MissingOrBrokenPicturesHideTheBoxAndTheQuestionsStillAnswer)
+{
+    // The fixture's pictures: km1_sign.jpg and the animated km1_light.gif, first absent, then not pictures.
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken" : "missing");
+        QDir().mkpath(folder.dataPath("Pic1"));
+        for (const char* name : {"Pic1/km1_sign.jpg", "Pic1/km1_light.gif"}) {
+            QFile::remove(folder.dataPath(name));
+            if (broken) {
+                QFile f(folder.dataPath(name));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(name).endsWith(".gif") ? QByteArray("not a picture at all")
+                                                          : QByteArray("\xff\xd8\xff\xe0 cut short", 14));
+            }
+        }
+        start(1, TempAppFolder::FixtureQuestions());
+        ASSERT_GT(exam->testCount(), 0);
+        for (int k = 1; k <= exam->testCount(); ++k) {
+            EXPECT_FALSE(shown("imgTest")) << k;
+            QTest::mouseClick(get("imgTest"), Qt::LeftButton); // nothing to open
+            answer(true);
+            if (k < exam->testCount() && exam->index() == k)
+                key(Qt::Key_Right);
+        }
+        const auto* big = exam->findChild<TfrmBigPic*>();
+        EXPECT_TRUE(!big || !big->isVisible());
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.lastText().toStdString();
+        main.reset();
+    }
+}

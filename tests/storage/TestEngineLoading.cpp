@@ -81,7 +81,8 @@ TEST(EngineLoading, EngineWithoutKeyFunctionRefusesKeyedOpens)
         QueryTable(QStringLiteral("select 1"), QStringLiteral("Data\\Data.dll"));
         FAIL();
     } catch (const SqliteError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Loaded SQLite library does not support database encryption"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("数据库引擎 Data/vossa.dll 不支持加密"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\rLoaded SQLite library does not support database encryption")));
     }
 }
 
