@@ -466,6 +466,7 @@ TEST(Skins, TextReadsAtAContrastOfAtLeastFourAndAHalfInEverySkin)
         {"answer area caption on the box", "QGroupBox#gbAnswerArea::title", "color", "QGroupBox#gbAnswerArea"},
         {"analysis", "QPlainTextEdit#memAnalysis", "color", "QPlainTextEdit#memAnalysis"},
         {"hint", "QToolTip", "color", "QToolTip"},
+        {"labels on tab pages", "QLabel", "color", "QTabWidget::pane"},
     };
     const char* const files[] = {"green", "wood", "blue", "denim", "black"};
     for (int skin = 1; skin <= 5; ++skin) {
