@@ -92,6 +92,14 @@ void PinTextColour(QWidget* widget, const QColor& colour)
     widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
+void SpreadWindowFont(QWidget* window)
+{
+    // Parents come before their children in the list, so each takes its parent's repaired font.
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->isWindow() && !w->testAttribute(Qt::WA_SetFont) && w->font() != w->parentWidget()->font())
+            w->setFont(w->parentWidget()->font());
+}
+
 void MarkAnswerButton(QPushButton* button)
 {
     button->setProperty("answer", true);
