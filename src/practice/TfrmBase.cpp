@@ -39,5 +39,8 @@ void TfrmBase::keyPressEvent(QKeyEvent* event)
 void TfrmBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Guarded([this] { FormShow(); });
+    Guarded([this] {
+        FormShow();
+        SpreadWindowFont(this); // for what showing filled in
+    });
 }
