@@ -1,6 +1,7 @@
 #include "TfrmTestView.h"
 
 #include "BaseHelper.h"
+#include "Chrome.h"
 #include "DriverHelper.h"
 #include "SearchStatements.h"
 #include "SqlText.h"
@@ -59,9 +60,7 @@ TfrmTestView::TfrmTestView(TfrmTestSearch& search) : TMaintenanceWindow(&search)
     lblTest->setTextFormat(Qt::PlainText);
     lblTest->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblTest->setFont(TahomaFont(19));
-    QPalette black = lblTest->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    lblTest->setPalette(black);
+    PinTextColour(lblTest, Qt::black); // on the white scroll box in every skin
     inner->addWidget(lblTest, 1);
     // The picture stands at the bottom right, below the text rather than over it.
     imgTest = new TTestPictureBox(content, true);

@@ -3,6 +3,7 @@
 #include "AnswerRules.h"
 #include "Banks.h"
 #include "BaseHelper.h"
+#include "Chrome.h"
 #include "DriverHelper.h"
 #include "ExamPictures.h"
 #include "ExamScoring.h"
@@ -33,14 +34,6 @@ namespace {
 
 constexpr int kPanelWidth = 1000;
 constexpr int kPanelHeight = 700;
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(p);
-}
 
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& place)
 {
@@ -112,6 +105,8 @@ void TfrmExam::buildControls()
     pnlContainer = new QWidget(this);
     pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
     pnlContainer->setGeometry(0, 0, kPanelWidth, kPanelHeight);
+    // The exam hall keeps its light face in every skin, so its text stays dark (the skin's may be white).
+    pnlContainer->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
 
     grpExamRoom = groupBox(pnlContainer, "grpExamRoom", Settings().ExamRoom, {4, 2, 127, 71});
     lblExamNO = new QLabel(grpExamRoom);
@@ -153,7 +148,7 @@ void TfrmExam::buildControls()
         label(grpQuestion, "lblUserAnswerCaption", QStringLiteral("您的答案："), caption17, {8, 336});
     lblUserAnswer = label(grpQuestion, "lblUserAnswer", QString(), ExamFont(20, true), {105, 333});
     lblUserAnswer->resize(200, 28);
-    setTextColour(lblUserAnswer, Qt::red);
+    PinTextColour(lblUserAnswer, Qt::red);
     setSpokenText(lblUserAnswer, QStringLiteral("您的答案"), QString());
     lbl1 = label(grpQuestion, "lbl1", QStringLiteral("选择："), caption17, {324, 336});
     const QFont answer20 = ExamFont(20, true);
@@ -169,7 +164,7 @@ void TfrmExam::buildControls()
         button(grpQuestion, "btnSelectedOK", QStringLiteral("选好了"), {621, 319, 64, 40}, ExamFont(14, true));
     for (QPushButton* b : {btnA, btnB, btnC, btnD, btnRight, btnWrong, btnSelectedOK}) {
         b->hide();
-        setTextColour(b, Qt::blue);
+        MarkAnswerButton(b); // blue like the practice window's, the skins' answer colour on their faces
     }
 
     grp2 = groupBox(pnlContainer, "grp2", QStringLiteral("剩余时间"), {4, 378, 127, 56});
@@ -178,7 +173,7 @@ void TfrmExam::buildControls()
     lblTimeout->setFont(ExamFont(24, true));
     lblTimeout->setAlignment(Qt::AlignCenter);
     lblTimeout->setGeometry(2, 13, 123, 41);
-    setTextColour(lblTimeout, Qt::red);
+    PinTextColour(lblTimeout, Qt::red);
     setSpokenText(lblTimeout, QStringLiteral("剩余时间"), kExamTime);
 
     grp3 = groupBox(pnlContainer, "grp3", QStringLiteral("提示信息"), {135, 378, 306, 56});
@@ -188,7 +183,7 @@ void TfrmExam::buildControls()
     lblAnswerCaption = label(grp3, "lblAnswerCaption", QStringLiteral("正确答案："), caption17, {9, 21});
     lblAnswer = label(grp3, "lblAnswer", QString(), caption17, {106, 21});
     lblAnswer->resize(190, 24);
-    setTextColour(lblAnswer, QColor(0, 128, 0));
+    PinTextColour(lblAnswer, QColor(0, 128, 0));
     setSpokenText(lblAnswer, QStringLiteral("正确答案"), QString());
     lblAnswerCaption->hide();
     lblAnswer->hide();
@@ -198,7 +193,7 @@ void TfrmExam::buildControls()
     btnSubmit = button(pnlContainer, "btnSubmit", QStringLiteral("交卷"), {703, 388, 88, 45}, caption17);
     lblScore = label(pnlContainer, "lblScore", QStringLiteral("得分：0分"), ExamFont(27, true), {822, 394});
     lblScore->resize(176, 36);
-    setTextColour(lblScore, Qt::red);
+    PinTextColour(lblScore, Qt::red);
     lblScore->hide();
 
     grp1 = groupBox(pnlContainer, "grp1", QStringLiteral("答题信息"), {4, 440, 990, 253});

@@ -2,6 +2,7 @@
 
 #include "Banks.h"
 #include "BaseHelper.h"
+#include "Chrome.h"
 #include "DriverHelper.h"
 #include "ExamPictures.h"
 #include "Settings.h"
@@ -21,9 +22,7 @@ QLabel* redLabel(QWidget* parent, const char* name, const QString& text, int pix
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setFont(ExamFont(pixels, true));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    l->setPalette(p);
+    PinTextColour(l, Qt::red);
     l->move(at);
     l->adjustSize();
     return l;

@@ -1,6 +1,7 @@
 #include "TfrmScore.h"
 
 #include "BaseHelper.h"
+#include "Chrome.h"
 #include "ExamPictures.h"
 #include "TfrmMain.h"
 
@@ -27,9 +28,9 @@ TfrmScore::TfrmScore(TfrmMain& main, QWidget* owner)
     lblMsg->setGeometry(9, 171, 587, 245);
     lblMsg->setWordWrap(true);
     lblMsg->setFont(ExamFont(45));
-    QPalette p = lblMsg->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    lblMsg->setPalette(p);
+    // Both sit on the light result sheet in every skin.
+    PinTextColour(lblMsg, Qt::black);
+    PinTextColour(lblRealName, Qt::black);
     btnClose = new QPushButton(QStringLiteral("关闭"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(238, 471, 131, 52);

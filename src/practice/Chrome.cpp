@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPalette>
+#include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QWidget>
 #include <QTranslator>
 
 #include <cmath>
@@ -38,7 +41,18 @@ void ApplySkin(int index)
         if (file.open(QIODevice::ReadOnly))
             sheet = QString::fromUtf8(file.readAll());
     }
+    // Replacing a style sheet by another drops the fonts that widgets inherit from their window (every
+    // dialog's text fell back to the default size on the second skin): each font that changed is put back.
+    QList<std::pair<QPointer<QWidget>, QFont>> fonts;
+    for (QWidget* w : QApplication::allWidgets())
+        fonts.append({w, w->font()});
     qApp->setStyleSheet(sheet);
+    for (const auto& [w, font] : fonts)
+        if (w) {
+            w->ensurePolished();
+            if (w->font() != font)
+                w->setFont(font);
+        }
 }
 
 double ContrastRatio(const QColor& a, const QColor& b)
@@ -65,6 +79,34 @@ QColor QuestionBackground(int skinIndex)
 QColor ReadableQuestionColour(const QColor& wanted, const QColor& background)
 {
     return ContrastRatio(wanted, background) >= 4.5 ? wanted : QColor(Qt::blue);
+}
+
+void PinTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
+    // A widget's own style sheet wins over the application's, so the skin cannot recolour it.
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+void SpreadWindowFont(QWidget* window)
+{
+    // Parents come before their children in the list, so each takes its parent's repaired font.
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->isWindow() && !w->testAttribute(Qt::WA_SetFont) && w->font() != w->parentWidget()->font())
+            w->setFont(w->parentWidget()->font());
+}
+
+void MarkAnswerButton(QPushButton* button)
+{
+    button->setProperty("answer", true);
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, Qt::blue);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::gray);
+    button->setPalette(p);
 }
 
 int ShownQuestionSize(int stored)

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QString>
 
+class QPushButton;
+class QWidget;
+
 // Captions of the six looks, index 0 to 5.
 QString SkinCaption(int index);
 // A stored index outside 0 to 5 means no skin.
@@ -17,6 +20,14 @@ double ContrastRatio(const QColor& a, const QColor& b);
 QColor QuestionBackground(int skinIndex);
 // The colour the question is drawn in: the learner's, or blue when that would hardly show on the background.
 QColor ReadableQuestionColour(const QColor& wanted, const QColor& background);
+// Colours a widget's text whatever the skin: for text drawn on a fixed picture or a fixed light face, where
+// the skin's own text colour could vanish (white on the black skin).
+void PinTextColour(QWidget* widget, const QColor& colour);
+// Gives a window's font again to the children meant to take it from their window: under a skin's style
+// sheet, widgets made without a parent and laid out later keep the default size instead.
+void SpreadWindowFont(QWidget* window);
+// Marks an answer button: blue text, grey when disabled; the skins restyle it through the "answer" property.
+void MarkAnswerButton(QPushButton* button);
 // The question's point size on screen: the stored size held within 8 to 96, whatever the settings file says.
 int ShownQuestionSize(int stored);
 

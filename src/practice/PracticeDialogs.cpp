@@ -118,6 +118,7 @@ void TfrmCar::FormShow()
                                           rows->fieldAsString(QStringLiteral("Total")) + QStringLiteral(" 题"),
                                       rg1);
         item->setObjectName(QStringLiteral("rg1Item%1").arg(position + 1));
+        item->setFont(rg1->font()); // made under a skin's style sheet, it would not take the dialog's font
         FGroup->addButton(item, position);
         FItems->addWidget(item);
     }

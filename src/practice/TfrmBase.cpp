@@ -1,6 +1,7 @@
 #include "TfrmBase.h"
 
 #include "BaseHelper.h"
+#include "Chrome.h"
 
 #include <QKeyEvent>
 
@@ -16,6 +17,7 @@ TfrmBase::TfrmBase(QWidget* owner) : QDialog(owner)
 
 void TfrmBase::showModeless()
 {
+    SpreadWindowFont(this);
     adjustSize();
     setFixedSize(size());
     if (QWidget* owner = parentWidget())
@@ -37,5 +39,8 @@ void TfrmBase::keyPressEvent(QKeyEvent* event)
 void TfrmBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Guarded([this] { FormShow(); });
+    Guarded([this] {
+        FormShow();
+        SpreadWindowFont(this); // for what showing filled in
+    });
 }

@@ -96,14 +96,8 @@ QPushButton* button(const QString& caption, const char* name, const QFont& font,
     b->setObjectName(QLatin1String(name));
     b->setFont(font);
     b->setFocusPolicy(Qt::NoFocus); // keys belong to the window, not to the last button pressed
-    if (blue) {
-        // Answer buttons are blue; the skins restyle them through the property, the plain look through the palette.
-        b->setProperty("answer", true);
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, Qt::blue);
-        p.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::gray);
-        b->setPalette(p);
-    }
+    if (blue)
+        MarkAnswerButton(b);
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include "EspeakVoice.h"
 #include "QuestionList.h"
 #include "IniHelper.h"
+#include "PracticeDialogs.h"
 #include "Settings.h"
 #include "SpeechFakes.h"
 #include "SpeechVoice.h"
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "TfrmMain.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -383,6 +385,28 @@ TEST_F(Chrome, OddQuestionSizesAndColoursStayReadable)
     EXPECT_EQ(setting("QuestionSize"), "96");
 }
 
+TEST_F(Chrome, DialogsKeepTheirFontUnderEverySkin)
+{
+    // Made under a skin, and kept while the skins change: the dialog's text stays at the dialog's size.
+    start({"SkinIndex=2"});
+    RegisterPracticeDialogs(*window);
+    for (int round = 0; round < 6; ++round) {
+        for (const char* caption : {"错题练习", "题库选择"})
+            window->MainMenuClick(QString::fromUtf8(caption));
+        for (auto* dialog : {static_cast<QWidget*>(window->findChild<TfrmWrong*>()),
+                             static_cast<QWidget*>(window->findChild<TfrmCar*>())}) {
+            ASSERT_NE(dialog, nullptr);
+            const int pixels = dialog->font().pixelSize();
+            EXPECT_GT(pixels, 0);
+            for (auto* w : dialog->findChildren<QAbstractButton*>())
+                EXPECT_EQ(w->font().pixelSize(), pixels)
+                    << dialog->objectName().toStdString() << " " << w->text().toStdString() << " skin " << window->skinIndex();
+            dialog->hide();
+        }
+        action("mniSkin")->trigger();
+    }
+}
+
 TEST_F(Chrome, SkinChangeKeepsTheLearnersFontAndColour)
 {
     start({"QuestionName=Noto Sans CJK SC", "QuestionSize=26", "QuestionColor=5649426", "QuestionStyle=fsItalic"});
@@ -466,6 +490,7 @@ TEST(Skins, TextReadsAtAContrastOfAtLeastFourAndAHalfInEverySkin)
         {"answer area caption on the box", "QGroupBox#gbAnswerArea::title", "color", "QGroupBox#gbAnswerArea"},
         {"analysis", "QPlainTextEdit#memAnalysis", "color", "QPlainTextEdit#memAnalysis"},
         {"hint", "QToolTip", "color", "QToolTip"},
+        {"labels on tab pages", "QLabel", "color", "QTabWidget::pane"},
     };
     const char* const files[] = {"green", "wood", "blue", "denim", "black"};
     for (int skin = 1; skin <= 5; ++skin) {
