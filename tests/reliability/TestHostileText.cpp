@@ -123,10 +123,30 @@ protected:
         EXPECT_EQ(Field(QStringLiteral("select count(*) n from tb_score"), "n"), scoresBefore);
     }
 
+    static void updateQuestion(int id, const QString& assignments)
+    {
+        ASSERT_TRUE(ExecUpdate(SqlText({QStringLiteral(" update tb_km1_chapter1 set ") + assignments,
+                                        QStringLiteral(" where id = ") + QString::number(id)}),
+                               kDatabaseFile));
+    }
+    // The search window, opened from the practice window's menu, on the first bank.
+    TfrmTestSearch* openSearch()
+    {
+        SwitchBank(1);
+        main = std::make_unique<TfrmMain>();
+        RegisterSearchEditWindows(*main);
+        main->findChild<QAction*>("mniSearchTest")->trigger();
+        auto* search = main->findChild<TfrmTestSearch*>();
+        if (search)
+            search->findChild<QRadioButton*>("srdgrpCarItem1")->setChecked(true);
+        return search;
+    }
+
     TempAppFolder folder;
     BoxRecorder boxes;
     QStringList schemaBefore;
     QString scoresBefore;
+    std::unique_ptr<TfrmMain> main;
 };
 
 } // namespace
@@ -144,17 +164,9 @@ TEST_F(HostileText, SearchKeywordFindsExactlyItsQuestion)
 {
     const auto& corpus = Corpus();
     for (size_t i = 0; i < corpus.size(); ++i)
-        ASSERT_TRUE(ExecUpdate(SqlText({QStringLiteral(" update tb_km1_chapter1 set Question = ") +
-                                            QuotedStr(corpus[i].value),
-                                        QStringLiteral(" where id = ") + QString::number(i + 1)}),
-                               kDatabaseFile));
-    SwitchBank(1);
-    TfrmMain main;
-    RegisterSearchEditWindows(main);
-    main.findChild<QAction*>("mniSearchTest")->trigger();
-    auto* search = main.findChild<TfrmTestSearch*>();
+        updateQuestion(int(i) + 1, QStringLiteral("Question = ") + QuotedStr(corpus[i].value));
+    TfrmTestSearch* search = openSearch();
     ASSERT_NE(search, nullptr);
-    search->findChild<QRadioButton*>("srdgrpCarItem1")->setChecked(true);
     auto* keyword = search->findChild<QLineEdit*>("edtKeyword");
     for (size_t i = 0; i < corpus.size(); ++i) {
         SCOPED_TRACE(corpus[i].name);
@@ -174,10 +186,10 @@ TEST_F(HostileText, SearchKeywordFindsExactlyItsQuestion)
 // The question edit window writes every text field as typed.
 TEST_F(HostileText, QuestionEditFieldsAreSavedAsTyped)
 {
-    TfrmMain main;
-    RegisterSearchEditWindows(main);
-    main.findChild<QAction*>("mniModifyTest")->trigger();
-    auto* modify = main.findChild<TfrmTestModify*>();
+    main = std::make_unique<TfrmMain>();
+    RegisterSearchEditWindows(*main);
+    main->findChild<QAction*>("mniModifyTest")->trigger();
+    auto* modify = main->findChild<TfrmTestModify*>();
     ASSERT_NE(modify, nullptr);
     QTest::mouseClick(modify->findChild<QPushButton*>("btnSelectChapter"), Qt::LeftButton);
     auto* dialog = modify->chapterDialog();
@@ -383,18 +395,10 @@ TEST_F(HostileText, PictureFileNamesAreStoredAndShownUnderTheirOwnName)
     QDir().mkpath(folder.dataPath("Pic1"));
     for (int i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(QFile::copy(pictures.filePath(names[i]), folder.dataPath("Pic1/" + names[i])));
-        ASSERT_TRUE(ExecUpdate(SqlText({QStringLiteral(" update tb_km1_chapter1 set Question = '图片题',"),
-                                        QStringLiteral(" PicName = ") + QuotedStr(names[i]),
-                                        QStringLiteral(" where id = ") + QString::number(i + 1)}),
-                               kDatabaseFile));
+        updateQuestion(i + 1, QStringLiteral("Question = '图片题', PicName = ") + QuotedStr(names[i]));
     }
-    SwitchBank(1);
-    TfrmMain main;
-    RegisterSearchEditWindows(main);
-    main.findChild<QAction*>("mniSearchTest")->trigger();
-    auto* search = main.findChild<TfrmTestSearch*>();
+    TfrmTestSearch* search = openSearch();
     ASSERT_NE(search, nullptr);
-    search->findChild<QRadioButton*>("srdgrpCarItem1")->setChecked(true);
     search->findChild<QLineEdit*>("edtKeyword")->setText(QStringLiteral("图片题"));
     QTest::mouseClick(search->findChild<QPushButton*>("btnSearch"), Qt::LeftButton);
     ASSERT_EQ(search->sgRowCount(), names.size() + 1);
