@@ -1,13 +1,14 @@
 // One libFuzzer binary per target; the target's name is compiled in.
 #include "FuzzEntries.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
+    // The page analysis fills a grid widget, so a whole application (offscreen).
+    static QApplication app(*argc, *argv);
     if (FuzzEntries().count(QStringLiteral(QINGHE_FUZZ_TARGET)) == 0)
         std::abort();
     return 0;

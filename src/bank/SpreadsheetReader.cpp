@@ -8,13 +8,25 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 // Rows by their index in the sheet (from 0), each a map of column index to text.
 using CellMap = QMap<int, QMap<int, QString>>;
+
+// The largest sheet Excel itself makes; a reference beyond it comes from a damaged file.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+// A table with gaps is filled out to a rectangle: refuse one whose rectangle would not fit in memory.
+constexpr qint64 kMaxTableCells = 4000000;
+constexpr zip_uint64_t kMaxPartBytes = 512u * 1024 * 1024;
 
 TSheetTable tableFromCells(const CellMap& cells, const QString& sheetName)
 {
@@ -37,6 +49,11 @@ TSheetTable tableFromCells(const CellMap& cells, const QString& sheetName)
     }
     if (first < 0)
         throw SpreadsheetError(QStringLiteral("工作表“%1”是空的。").arg(sheetName));
+    if (qint64(last - first + 1) * width > kMaxTableCells)
+        throw SpreadsheetError(QStringLiteral("工作表“%1”太大（%2 行 × %3 列），无法导入。")
+                                   .arg(sheetName)
+                                   .arg(last - first + 1)
+                                   .arg(width));
     auto rowAt = [&](int index) {
         QStringList values;
         const QMap<int, QString> row = cells.value(index);
@@ -53,16 +70,37 @@ TSheetTable tableFromCells(const CellMap& cells, const QString& sheetName)
 
 // ---- .xls ---------------------------------------------------------------------------------------------------
 
-TSheetTable readXls(const QString& path, const QString& sheetName)
+// FreeXL misreads some damaged workbooks (it reads past its own buffers), so it runs in a child process: a
+// workbook that upsets it costs the child, never the program. The child sends a status, then every non-empty
+// cell as row, column, length and UTF-8 text.
+enum XlsStatus : qint32 { xlsOk, xlsNotOpened, xlsNoSheet, xlsSheetUnreadable, xlsRowUnreadable };
+
+bool writeAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool writeInt(int fd, qint32 value)
+{
+    return writeAll(fd, &value, sizeof value);
+}
+
+// The child's part; returns its exit code.
+int readXlsInChild(int fd, const QByteArray& path, const QString& sheetName)
 {
     const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        throw SpreadsheetError(QStringLiteral("无法打开工作簿“%1”：文件不是可读的 Excel 文件。").arg(path));
-    }
-    std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
-
+    if (freexl_open(path.constData(), &handle) != FREEXL_OK)
+        return writeInt(fd, xlsNotOpened) ? 0 : 1; // the handle of a failed open is left to the exit
     unsigned int sheets = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
     int found = -1;
@@ -73,39 +111,124 @@ TSheetTable readXls(const QString& path, const QString& sheetName)
             found = int(i);
     }
     if (found < 0)
-        throw SpreadsheetError(QStringLiteral("工作簿中没有名为“%1”的工作表。").arg(sheetName));
+        return writeInt(fd, xlsNoSheet) ? 0 : 1;
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(found)) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        throw SpreadsheetError(QStringLiteral("无法读取工作表“%1”。").arg(sheetName));
-
-    CellMap cells;
+        return writeInt(fd, xlsSheetUnreadable) ? 0 : 1;
+    // Cells are checked first, so that a failing row is reported before anything is sent.
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                throw SpreadsheetError(QStringLiteral("无法读取工作表“%1”的第 %2 行。").arg(sheetName).arg(r + 1));
-            QString text;
+                return writeInt(fd, xlsRowUnreadable) && writeInt(fd, qint32(r)) ? 0 : 1;
+        }
+    if (!writeInt(fd, xlsOk))
+        return 1;
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue value;
+            freexl_get_cell_value(handle, r, c, &value);
+            QByteArray text;
             switch (value.type) {
             case FREEXL_CELL_INT:
-                text = QString::number(value.value.int_value);
+                text = QByteArray::number(value.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
-                text = NumberText(value.value.double_value);
+                text = NumberText(value.value.double_value).toUtf8();
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                text = QString::fromUtf8(value.value.text_value);
+                text = value.value.text_value;
                 break;
             default:
                 break;
             }
-            cells[int(r)][int(c)] = text;
+            if (text.isEmpty()) // empty cells only widen the map; the table keeps the gaps anyway
+                continue;
+            if (!writeInt(fd, qint32(r)) || !writeInt(fd, qint32(c)) || !writeInt(fd, qint32(text.size())) ||
+                !writeAll(fd, text.constData(), size_t(text.size())))
+                return 1;
         }
+    freexl_close(handle);
+    return 0;
+}
+
+TSheetTable readXls(const QString& path, const QString& sheetName)
+{
+    const QString damaged = QStringLiteral("无法读取工作簿“%1”：文件已损坏。").arg(path);
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw SpreadsheetError(QStringLiteral("无法读取工作簿“%1”：%2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    const QByteArray encodedPath = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw SpreadsheetError(QStringLiteral("无法读取工作簿“%1”：%2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ::_exit(readXlsInChild(fds[1], encodedPath, sheetName));
+    }
+    ::close(fds[1]);
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw SpreadsheetError(damaged);
+
+    qsizetype at = 0;
+    const auto readInt = [&](qint32& value) {
+        if (data.size() - at < qsizetype(sizeof value))
+            return false;
+        memcpy(&value, data.constData() + at, sizeof value);
+        at += qsizetype(sizeof value);
+        return true;
+    };
+    qint32 result = -1;
+    if (!readInt(result))
+        throw SpreadsheetError(damaged);
+    switch (result) {
+    case xlsOk:
+        break;
+    case xlsNotOpened:
+        throw SpreadsheetError(QStringLiteral("无法打开工作簿“%1”：文件不是可读的 Excel 文件。").arg(path));
+    case xlsNoSheet:
+        throw SpreadsheetError(QStringLiteral("工作簿中没有名为“%1”的工作表。").arg(sheetName));
+    case xlsSheetUnreadable:
+        throw SpreadsheetError(QStringLiteral("无法读取工作表“%1”。").arg(sheetName));
+    case xlsRowUnreadable: {
+        qint32 row = 0;
+        readInt(row);
+        throw SpreadsheetError(QStringLiteral("无法读取工作表“%1”的第 %2 行。").arg(sheetName).arg(row + 1));
+    }
+    default:
+        throw SpreadsheetError(damaged);
+    }
+    CellMap cells;
+    while (at < data.size()) {
+        qint32 r = 0, c = 0, size = 0;
+        if (!readInt(r) || !readInt(c) || !readInt(size) || r < 0 || c < 0 || size < 0 || data.size() - at < size)
+            throw SpreadsheetError(damaged);
+        cells[r][c] = QString::fromUtf8(data.constData() + at, size);
+        at += size;
+    }
     return tableFromCells(cells, sheetName);
 }
 
@@ -134,6 +257,9 @@ public:
         zip_stat_init(&st);
         if (zip_stat(FZip, utf8.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw SpreadsheetError(QStringLiteral("工作簿缺少部件“%1”。").arg(name));
+        // The size is the archive's own claim: a damaged or hostile one must not make us reserve gigabytes.
+        if (st.size > kMaxPartBytes)
+            throw SpreadsheetError(QStringLiteral("工作簿部件“%1”太大，无法读取。").arg(name));
         zip_file_t* file = zip_fopen(FZip, utf8.constData(), 0);
         if (!file)
             throw SpreadsheetError(QStringLiteral("无法读取工作簿部件“%1”。").arg(name));
@@ -207,13 +333,15 @@ QString resolvePart(const QString& folder, const QString& target)
         return target.mid(1);
     QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& p : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (p == QLatin1String(".."))
-            parts.removeLast();
-        else if (p != QLatin1String("."))
+        if (p == QLatin1String("..")) {
+            if (!parts.isEmpty()) // a target above the package root stays at the root
+                parts.removeLast();
+        } else if (p != QLatin1String("."))
             parts << p;
     }
     return parts.join(QLatin1Char('/'));
 }
+
 
 // Column index (from 0) of a cell reference such as "AB12"; -1 without letters.
 int columnOf(const QString& reference)
@@ -224,7 +352,7 @@ int columnOf(const QString& reference)
         const char c = ch.toUpper().toLatin1();
         if (c < 'A' || c > 'Z')
             break;
-        column = column * 26 + (c - 'A' + 1);
+        column = qMin(column * 26 + (c - 'A' + 1), kMaxColumns + 1); // held at the limit: no overflow
         ++letters;
     }
     return letters ? column - 1 : -1;
@@ -300,9 +428,13 @@ TSheetTable readXlsx(const QString& path, const QString& sheetName)
             const int r = attribute(xml, "r").toInt(&ok);
             row = ok && r > 0 ? r - 1 : row + 1;
             column = -1;
+            if (row >= kMaxRows)
+                throw SpreadsheetError(QStringLiteral("工作表“%1”已损坏：行号超出范围。").arg(sheetName));
         } else if (xml.name() == QLatin1String("c")) {
             const int c = columnOf(attribute(xml, "r"));
             column = c >= 0 ? c : column + 1;
+            if (column >= kMaxColumns)
+                throw SpreadsheetError(QStringLiteral("工作表“%1”已损坏：列号超出范围。").arg(sheetName));
             const QString type = attribute(xml, "t");
             QString value;
             QString inlineText;

@@ -183,6 +183,10 @@ bool writeValue(const QString& section, const QString& key, const QString& value
     }
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A value the read would change (blanks at an end, a pair of enclosing quotes) goes inside one more pair
+    // of quotes, which the read takes off again.
+    if (valueOf('=' + clean.toUtf8()) != clean.left(kMaxValueLength))
+        clean = QLatin1Char('"') + clean + QLatin1Char('"');
     const QByteArray line = key.toUtf8() + '=' + clean.toUtf8();
     const Place place = locate(ini, section, key);
     if (place.key >= 0) {
